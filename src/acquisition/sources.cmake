@@ -1,0 +1,2 @@
+# Sources of this subsystem: HK240_SYS_SOURCES (platform only, no Qt), HK240_CORE_SOURCES (no Qt),
+# HK240_UI_SOURCES (files ending in _dlg or _widget, and the Qt half of the platform layer).

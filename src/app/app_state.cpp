@@ -1,0 +1,11 @@
+#include "app/app_state.h"
+
+namespace hk240 {
+
+AppState::AppState()
+{
+    BuildDefaultCalibration(calibration);
+    ResetSeries(series, "");
+}
+
+} // namespace hk240

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "channels/channel_calibration.h"
+#include "series/series_data.h"
+
+#include <string>
+
+namespace hk240 {
+
+// The workstation's whole state: created once in main() and handed to the windows by reference.
+// Tests make their own.
+struct AppState {
+    AppState();
+    AppState(const AppState &) = delete;
+    AppState &operator=(const AppState &) = delete;
+
+    // Ends with "/"; file names of the system are relative to it.
+    std::string workingDirectory = "./";
+    CalibrationSet calibration;
+    SeriesData series;
+};
+
+} // namespace hk240

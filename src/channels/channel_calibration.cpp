@@ -1,0 +1,159 @@
+#include "channels/channel_calibration.h"
+
+#include "platform/byte_order.h"
+#include "platform/file_io.h"
+#include "platform/numbers.h"
+
+#include <cstring>
+
+namespace hk240 {
+
+namespace ci = calibration_image;
+
+const ChannelInfo &ChannelTable(int channel)
+{
+    static const ChannelInfo table[ChannelCount] = {
+        {"ekstensometr 37,5 mm", "mm"}, {"ekstensometr 25,0 mm", "mm"}, {"ekstensometr 12,5 mm", "mm"},
+        {"enkoder", "mm"},              {"zakres 1000 kN", "kN"},       {"zakres 400 kN", "kN"},
+        {"zakres 200 kN", "kN"},        {"zakres 100 kN", "kN"},
+    };
+    static const ChannelInfo none{"", ""};
+    return IsValidChannel(channel) ? table[channel] : none;
+}
+
+CalibrationImage SerializeCalibrationSet(const CalibrationSet &set)
+{
+    CalibrationImage image{};
+    for (int c = 0; c < ChannelCount; ++c) {
+        const ChannelCalibration &r = set.channels[c];
+        std::uint8_t *p = image.data() + c * ci::RecordSize;
+        PutLE(p + ci::GainPer5V, r.gainPer5V);
+        PutLE(p + ci::ZeroLevel, r.zeroLevel);
+        PutLE(p + ci::MinValue, r.minValue);
+        PutLE(p + ci::MaxValue, r.maxValue);
+        PutLE(p + ci::CardRangeIndex, r.cardRangeIndex);
+        PutLE(p + ci::Resolution, r.resolution);
+        std::memcpy(p + ci::DisplayFormat, r.displayFormat, ci::DisplayFormatSize);
+        PutLE(p + ci::CorrectionPointCount, r.correctionPointCount);
+        for (int i = 0; i < MaxCorrectionPoints; ++i) {
+            PutLE(p + ci::CorrectionPoints + 16 * i, r.correctionPoints[i].value);
+            PutLE(p + ci::CorrectionPoints + 16 * i + 8, r.correctionPoints[i].correction);
+        }
+        p[ci::Calibrated] = r.calibrated;
+    }
+    return image;
+}
+
+void DeserializeCalibrationSet(const std::uint8_t *image, CalibrationSet &set)
+{
+    for (int c = 0; c < ChannelCount; ++c) {
+        ChannelCalibration &r = set.channels[c];
+        const std::uint8_t *p = image + c * ci::RecordSize;
+        r.gainPer5V = GetLE<double>(p + ci::GainPer5V);
+        r.zeroLevel = GetLE<double>(p + ci::ZeroLevel);
+        r.minValue = GetLE<double>(p + ci::MinValue);
+        r.maxValue = GetLE<double>(p + ci::MaxValue);
+        r.cardRangeIndex = GetLE<std::int32_t>(p + ci::CardRangeIndex);
+        r.resolution = GetLE<double>(p + ci::Resolution);
+        std::memcpy(r.displayFormat, p + ci::DisplayFormat, ci::DisplayFormatSize);
+        // The last byte stays a terminator whatever the file held.
+        r.displayFormat[ci::DisplayFormatSize - 1] = 0;
+        r.correctionPointCount = GetLE<std::int32_t>(p + ci::CorrectionPointCount);
+        for (int i = 0; i < MaxCorrectionPoints; ++i) {
+            r.correctionPoints[i].value = GetLE<double>(p + ci::CorrectionPoints + 16 * i);
+            r.correctionPoints[i].correction = GetLE<double>(p + ci::CorrectionPoints + 16 * i + 8);
+        }
+        r.calibrated = p[ci::Calibrated];
+    }
+}
+
+void BuildDefaultCalibration(CalibrationSet &set)
+{
+    struct Default {
+        double gain, max, resolution;
+        const char *format;
+    };
+    static const Default defaults[ChannelCount] = {
+        {46.875, 37.5, 0.01, "%.02lf"},        {31.25, 25.0, 0.005, "%.03lf"},
+        {15.625, 12.5, 0.002, "%.03lf"},       {10.0, 100.0, 0.001, "%.03lf"},
+        {5000.0 / 9.0, 1000.0, 0.1, "%.01lf"}, {5000.0 / 9.0, 400.0, 0.02, "%.02lf"},
+        {5000.0 / 9.0, 200.0, 0.01, "%.02lf"}, {5000.0 / 9.0, 100.0, 0.01, "%.02lf"},
+    };
+    for (int c = 0; c < ChannelCount; ++c) {
+        ChannelCalibration &r = set.channels[c];
+        r = ChannelCalibration{};
+        r.gainPer5V = defaults[c].gain;
+        r.maxValue = defaults[c].max;
+        r.resolution = defaults[c].resolution;
+        r.cardRangeIndex = 1;
+        SetText(r.displayFormat, defaults[c].format);
+    }
+}
+
+int ReadCalibrationFile(const std::string &path, CalibrationSet &set)
+{
+    CalibrationImage image;
+    if (ReadExactBlock(path, image.data(), image.size()) != 0)
+        return -1;
+    DeserializeCalibrationSet(image.data(), set);
+    return 0;
+}
+
+int WriteCalibrationFile(const std::string &path, const CalibrationSet &set)
+{
+    const CalibrationImage image = SerializeCalibrationSet(set);
+    return WriteFileAtomic(path, image.data(), image.size());
+}
+
+double ConvertReading(const CalibrationSet &set, double reading, int channel)
+{
+    if (!IsValidChannel(channel))
+        return 0.0;
+    const ChannelCalibration &r = set.channels[channel];
+    const double v = reading * r.gainPer5V * 0.2 - r.zeroLevel;
+    // A count beyond the table (only possible from a damaged file) uses the points that exist.
+    const int n = r.correctionPointCount < MaxCorrectionPoints ? r.correctionPointCount : MaxCorrectionPoints;
+    if (n - 1 <= 0)
+        return v;
+    const CorrectionPoint *p = r.correctionPoints;
+    for (int i = 0; i < n - 1; ++i) {
+        if ((i == 0 || v >= p[i].value) && (v <= p[i + 1].value || i == n - 2)) {
+            const double width = p[i + 1].value - p[i].value;
+            // Equal neighbours cannot come from the dialog; a damaged file gets the left correction.
+            if (width == 0.0)
+                return v + p[i].correction;
+            return v + p[i].correction + (p[i + 1].correction - p[i].correction) * (v - p[i].value) / width;
+        }
+    }
+    return v;
+}
+
+double RoundToStep(double value, double step)
+{
+    return RoundHalfUp(value, step);
+}
+
+std::string FormatChannelValue(const CalibrationSet &set, double value, int channel)
+{
+    if (!IsValidChannel(channel))
+        return {};
+    return FormatNumber(set.channels[channel].displayFormat, value);
+}
+
+bool IsOutOfRange(const CalibrationSet &set, double value, int channel)
+{
+    if (!IsValidChannel(channel))
+        return true;
+    const ChannelCalibration &r = set.channels[channel];
+    return value < r.minValue || value > r.maxValue;
+}
+
+bool AnyForceChannelCalibrated(const CalibrationSet &set)
+{
+    for (int c = 4; c <= 7; ++c)
+        if (set.channels[c].calibrated)
+            return true;
+    return false;
+}
+
+} // namespace hk240

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace hk240 {
+
+constexpr int ChannelCount = 8;
+constexpr int EncoderChannel = 3;
+constexpr int FirstForceChannel = 4;
+constexpr int MaxCorrectionPoints = 16;
+
+inline bool IsForceChannel(int channel) { return channel >= 4 && channel <= 7; }
+inline bool IsElongationChannel(int channel) { return channel >= 0 && channel <= 3; }
+inline bool IsValidChannel(int channel) { return channel >= 0 && channel < ChannelCount; }
+
+struct ChannelInfo {
+    const char *caption; // UTF-8: "ekstensometr 37,5 mm", "zakres 1000 kN", ...
+    const char *unit;    // "mm" or "kN"
+};
+const ChannelInfo &ChannelTable(int channel);
+
+struct CorrectionPoint {
+    double value = 0;
+    double correction = 0;
+};
+
+struct ChannelCalibration {
+    double gainPer5V = 0;
+    double zeroLevel = 0;
+    double minValue = 0;
+    double maxValue = 0;
+    std::int32_t cardRangeIndex = 0;
+    double resolution = 0;
+    char displayFormat[32] = {};
+    std::int32_t correctionPointCount = 0;
+    CorrectionPoint correctionPoints[MaxCorrectionPoints] = {};
+    std::uint8_t calibrated = 0;
+};
+
+struct CalibrationSet {
+    ChannelCalibration channels[ChannelCount];
+};
+
+// File image layout of one channel record.
+namespace calibration_image {
+constexpr size_t RecordSize = 352;
+constexpr size_t SetSize = RecordSize * ChannelCount; // 2816
+constexpr size_t GainPer5V = 0;
+constexpr size_t ZeroLevel = 8;
+constexpr size_t MinValue = 16;
+constexpr size_t MaxValue = 24;
+constexpr size_t CardRangeIndex = 32;
+constexpr size_t Resolution = 40;
+constexpr size_t DisplayFormat = 48;
+constexpr size_t DisplayFormatSize = 32;
+constexpr size_t CorrectionPointCount = 80;
+constexpr size_t CorrectionPoints = 88;
+constexpr size_t Calibrated = 344;
+} // namespace calibration_image
+
+using CalibrationImage = std::array<std::uint8_t, calibration_image::SetSize>;
+CalibrationImage SerializeCalibrationSet(const CalibrationSet &set);
+void DeserializeCalibrationSet(const std::uint8_t *image, CalibrationSet &set);
+
+void BuildDefaultCalibration(CalibrationSet &set);
+// 0 on success, -1 on failure; a missing or short file leaves `set` unchanged.
+int ReadCalibrationFile(const std::string &path, CalibrationSet &set);
+// 0 on success, -1 on failure; a failed write keeps the previous file.
+int WriteCalibrationFile(const std::string &path, const CalibrationSet &set);
+
+// Raw reading (volts, or encoder counts scaled alike) to kN or mm with the channel's record.
+double ConvertReading(const CalibrationSet &set, double reading, int channel);
+// floor(value / step + 0.5) * step.
+double RoundToStep(double value, double step);
+// The channel's display format with a decimal comma.
+std::string FormatChannelValue(const CalibrationSet &set, double value, int channel);
+bool IsOutOfRange(const CalibrationSet &set, double value, int channel);
+bool AnyForceChannelCalibrated(const CalibrationSet &set);
+
+} // namespace hk240

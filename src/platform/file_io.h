@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace hk240 {
+
+// File primitives. Results follow the system's convention: 0 success, -1 failure.
+
+// Creates the prefix before every '/' at position 1 or later as a directory; errors are ignored
+// (most are "already exists", the rest show up when the file is opened).
+void CreatePathDirectories(const std::string &path);
+
+// Reads exactly `size` bytes into a temporary and copies them to `target` only when all arrived.
+// A longer file is accepted; a missing or shorter one leaves `target` untouched.
+int ReadExactBlock(const std::string &path, void *target, size_t size);
+
+// Reads a whole file of at most `maxSize` bytes; a larger file is a failure.
+int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_t maxSize);
+
+// Writes `size` bytes as the new content of `path` through AtomicFileWriter.
+int WriteFileAtomic(const std::string &path, const void *data, size_t size);
+
+// Writes a new file beside the target and renames it over the target on Commit, so a failed
+// write never destroys the previous file. Destroying an uncommitted writer removes the temporary.
+class AtomicFileWriter
+{
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    // Creates the directories of the path and opens the temporary. False when it cannot.
+    bool Open(const std::string &path);
+    // Buffered; a failure is remembered and makes Commit fail.
+    bool Write(const void *data, size_t size);
+    bool Write(const std::string &text) { return Write(text.data(), text.size()); }
+    // Flushes, syncs and renames into place. False (and the old file kept) on any failure.
+    bool Commit();
+    void Abort();
+    bool Failed() const { return failed_; }
+
+private:
+    std::FILE *file_ = nullptr;
+    std::string target_;
+    std::string temporary_;
+    bool failed_ = false;
+};
+
+} // namespace hk240

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace hk240 {
+
+constexpr int MaxSamplesPerSeries = 10;
+constexpr int MaxCurvePoints = 120000;
+
+enum AxisQuantity : std::int32_t { PercentElongation = 0, Elongation = 1, Time = 2 };
+enum ValueQuantity : std::int32_t { Force = 0, Stress = 1 };
+
+enum CrossSectionShape : std::int32_t { Rectangular = 0, Round = 1, Arbitrary = 2 };
+
+// One specimen. The five curve arrays always hold MaxCurvePoints entries; only the first
+// pointCount are meaningful.
+struct SampleRecord {
+    SampleRecord();
+    SampleRecord(const SampleRecord &other);
+    SampleRecord &operator=(const SampleRecord &other);
+    SampleRecord(SampleRecord &&) = delete;
+    SampleRecord &operator=(SampleRecord &&) = delete;
+    ~SampleRecord() = default;
+
+    char designation[11] = {};
+    double area = 0;
+    double dimension1 = 0;
+    double dimension2 = 0;
+    double gaugeLength = 0;
+    double elongationAtFm = 0;
+    double maxForce = 0;
+    double yieldPointAt = 0;
+    double aeStart = 0;
+    double aeEnd = 0;
+    double modulusFitStart = 0;
+    double modulusFitEnd = 0;
+    double modulusE = 0;
+    double elasticLineOrigin = 0;
+    double elongationAx = 0;
+    double forceP005 = 0;
+    double forceP02 = 0;
+    double forceP1 = 0;
+    double stressP005 = 0;
+    double stressP02 = 0;
+    double stressP1 = 0;
+    double elongationResolution = 1.0;
+    char elongationFormat[32] = {};
+    double forceResolution = 1.0;
+    char forceFormat[32] = {};
+    std::uint8_t inReport = 1;
+    std::int32_t pointCount = 0;
+    std::uint8_t chartSwitches[10] = {};
+
+    std::unique_ptr<double[]> curveA; // relative elongation A [%]
+    std::unique_ptr<double[]> curveL; // elongation L [mm]
+    std::unique_ptr<double[]> curveT; // time t [s]
+    std::unique_ptr<double[]> curveF; // force F [kN]
+    std::unique_ptr<double[]> curveR; // stress R [MPa]
+};
+
+// Deep copy of every field and of all five arrays in full.
+void AssignSample(SampleRecord &target, const SampleRecord &source);
+
+struct SeriesData {
+    std::uint8_t isNew = 1;
+    char filePath[257] = {};
+    char heatNumber[21] = {};
+    char testNumber[41] = {};
+    char testDate[13] = {};
+    char characteristic[61] = {};
+    std::int32_t crossSectionShape = Round;
+    char material[61] = {};
+    char remarks1[41] = {};
+    char remarks2[41] = {};
+    char testedBy[41] = {};
+    char description[1025] = {};
+    double humidity = -1.0;
+    double temperature = -1000.0;
+    std::int32_t elongationChannel = 3;
+    std::int32_t forceChannel = 6;
+    std::int32_t xScaleIndex = 2;
+    std::int32_t yScaleIndex = 2;
+    std::int32_t xQuantity = PercentElongation;
+    std::int32_t yQuantity = Force;
+    double printXAxisLength = 0;
+    double printYAxisLength = 0;
+    std::int32_t sampleCount = 0;
+    SampleRecord samples[MaxSamplesPerSeries];
+};
+
+// Makes `series` a new, empty series; `testedBy` is the logged-in user's full name (code page 1250).
+// The specimen slots keep their contents.
+void ResetSeries(SeriesData &series, std::string_view testedBy);
+
+// S0 by the cross-section shape: rectangular a*b, round 0.78539816325*d^2, arbitrary the area itself.
+double ComputeArea(std::int32_t shape, double dimension1, double dimension2);
+// "%.0Nlf" with N = trunc(0.99 - log10(resolution)), written into `format` (32 bytes).
+void FormatForResolution(double resolution, char (&format)[32]);
+// Rm [MPa] = maxForce * 1000 / area, unrounded; 0 when area is 0.
+double TensileStrength(const SampleRecord &sample);
+// Rm rounded for display to 0.1 MPa.
+double TensileStrengthForDisplay(const SampleRecord &sample);
+
+} // namespace hk240

@@ -1,0 +1,1 @@
+hk240_core_test(channel_calibration_test ${CMAKE_CURRENT_LIST_DIR}/channel_calibration_test.cpp)

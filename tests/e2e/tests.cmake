@@ -1,0 +1,1 @@
+# End-to-end tests under Xvfb (label e2e).

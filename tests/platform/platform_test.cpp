@@ -1,0 +1,123 @@
+#include "platform/cp1250.h"
+#include "platform/file_io.h"
+#include "platform/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using namespace hk240;
+
+TEST(Cp1250, EveryByteSurvivesTheRoundTrip)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    EXPECT_EQ(Utf8ToCp1250(Cp1250ToUtf8(all)), all);
+}
+
+TEST(Cp1250, PolishLettersAndUnmappable)
+{
+    EXPECT_EQ(Cp1250ToUtf8("\xA5\xB9\xA3\xB3\x8C\x9C\x8F\x9F"), "ĄąŁłŚśŹź");
+    EXPECT_EQ(Utf8ToCp1250("Wytrzymałość"), "Wytrzyma\xB3o\x9C\xE6");
+    EXPECT_EQ(Utf8ToCp1250("€ ж 漢 😀"), "\x80 ? ? ?");
+    EXPECT_EQ(Utf8ToCp1250("a\xFF" "b\xC3"), "a?b?");
+}
+
+TEST(Numbers, ParseAcceptsExactlyOneNumber)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"12,5", true, 12.5}, {"  -3.25", true, -3.25}, {"1e3", true, 1000}, {"7", true, 7},
+        {"12,5 ", false, 0},  {"12,5x", false, 0},      {"", false, 0},      {"abc", false, 0},
+        {"1,2,3", false, 0},  {" ", false, 0},
+    };
+    for (const Case &c : cases) {
+        double v = -99;
+        EXPECT_EQ(ParseNumber(c.text, v), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.ok ? c.value : -99) << c.text;
+    }
+}
+
+TEST(Numbers, FormatUsesCommaAndRefusesUnsafeFormats)
+{
+    EXPECT_EQ(FormatNumber("%.02lf", 12.5), "12,50");
+    EXPECT_EQ(FormatNumber("%.03lf", 2.675), "2,675");
+    EXPECT_EQ(FormatNumber("%.1f kN", 3.04), "3,0 kN");
+    EXPECT_EQ(FormatNumber("%s", 1.0), "");
+    EXPECT_EQ(FormatNumber("%lf %lf", 1.0), "");
+    EXPECT_EQ(FormatNumber("%n", 1.0), "");
+    EXPECT_EQ(FormatNumber("100%%", 1.0), "");
+}
+
+TEST(Numbers, RoundHalfUpAndFieldText)
+{
+    EXPECT_DOUBLE_EQ(RoundHalfUp(1.25, 0.5), 1.5);
+    EXPECT_DOUBLE_EQ(RoundHalfUp(-1.25, 0.5), -1.0);
+    EXPECT_EQ(NormalizeFieldText("  a   b  c  ", 40), "a b c");
+    EXPECT_EQ(NormalizeFieldText("abcdef", 3), "abc");
+}
+
+class FileIo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("hk240_fileio_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(FileIo, ExactBlockNeedsTheWholeBlock)
+{
+    const std::string path = (dir / "f.bin").string();
+    ASSERT_EQ(WriteFileAtomic(path, "abcdef", 6), 0);
+    char buf[7] = "xxxxxx";
+    EXPECT_EQ(ReadExactBlock(path, buf, 7), -1);
+    EXPECT_STREQ(buf, "xxxxxx");
+    EXPECT_EQ(ReadExactBlock(path, buf, 5), 0);
+    EXPECT_EQ(std::string(buf, 5), "abcde");
+    EXPECT_EQ(ReadExactBlock((dir / "missing").string(), buf, 1), -1);
+}
+
+TEST_F(FileIo, WriteCreatesTheDirectoriesOfThePath)
+{
+    const std::string path = (dir / "2026" / "12" / "x.bin").string();
+    ASSERT_EQ(WriteFileAtomic(path, "1", 1), 0);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::directory_iterator(dir / "2026" / "12")->path().filename(), "x.bin");
+}
+
+TEST_F(FileIo, FailedWriteKeepsThePreviousFile)
+{
+    const std::string path = (dir / "keep.bin").string();
+    const std::string old(1000, 'o');
+    ASSERT_EQ(WriteFileAtomic(path, old.data(), old.size()), 0);
+
+    // The process file-size limit makes the kernel refuse the write even for root.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string big(200000, 'n');
+    const int result = WriteFileAtomic(path, big.data(), big.size());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(result, -1);
+    std::ifstream in(path, std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(now, old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "temporary left";
+}
