@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/acquisition.h"
 #include "channels/channel_calibration.h"
 #include "series/series_data.h"
 
@@ -18,6 +19,7 @@ struct AppState {
     std::string workingDirectory = "./";
     CalibrationSet calibration;
     SeriesData series;
+    CAcquisition acquisition{calibration, series};
 };
 
 } // namespace hk240
