@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/acquisition.h"
 #include "app/program_config.h"
 #include "channels/channel_calibration.h"
 #include "series/series_data.h"
@@ -21,6 +22,7 @@ struct AppState {
     ProgramConfig config;
     CalibrationSet calibration;
     SeriesData series;
+    CAcquisition acquisition{calibration, series};
 };
 
 } // namespace hk240
