@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/numbers.h"
 #include "reports/fixed_number_format.h"
+#include "series/series_file.h"
 
 #include <cmath>
 #include <cstring>
@@ -273,13 +274,8 @@ std::string TextProtocolFileName(const SeriesData &series)
             path += ".txt";
         return path;
     }
-    const std::string_view date = GetText(series.testDate);
-    std::string heat(GetText(series.heatNumber));
-    for (char &c : heat)
-        if (c == '/')
-            c = '_';
-    return "./" + std::string(date.substr(0, 4)) + "/" +
-           std::string(date.substr(date.size() > 5 ? 5 : date.size(), 2)) + "/" + heat + ".txt";
+    // The same name as a new series file gets, beside it.
+    return SeriesFileName(series, ".txt");
 }
 
 std::string WriteTextProtocol(const SeriesData &series)
