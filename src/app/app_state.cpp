@@ -8,4 +8,12 @@ AppState::AppState()
     ResetSeries(series, "");
 }
 
+const AcceleratorTable *AppState::Accelerators(int resourceId) const
+{
+    for (const AcceleratorTable &t : acceleratorTables)
+        if (t.resourceId == resourceId)
+            return &t;
+    return nullptr;
+}
+
 } // namespace hk240
