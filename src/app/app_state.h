@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/acquisition.h"
+#include "acquisition/clipboard_source.h"
 #include "app/program_config.h"
 #include "channels/channel_calibration.h"
 #include "series/series_data.h"
@@ -22,6 +23,8 @@ struct AppState {
     ProgramConfig config;
     CalibrationSet calibration;
     SeriesData series;
+    // The sampling thread reads the simulator through this source.
+    ClipboardSource clipboardSource;
     CAcquisition acquisition{calibration, series};
 };
 
