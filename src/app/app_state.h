@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acquisition/acquisition.h"
+#include "app/program_config.h"
 #include "channels/channel_calibration.h"
 #include "series/series_data.h"
 
@@ -16,8 +18,11 @@ struct AppState {
 
     // Ends with "/"; file names of the system are relative to it.
     std::string workingDirectory = "./";
+    // The live configuration, profiles de-scrambled; never scrambled in place.
+    ProgramConfig config;
     CalibrationSet calibration;
     SeriesData series;
+    CAcquisition acquisition{calibration, series};
 };
 
 } // namespace hk240
