@@ -6,6 +6,7 @@ AppState::AppState()
 {
     BuildDefaultCalibration(calibration);
     ResetSeries(series, "");
+    acquisition.SetReadingSource(&clipboardSource);
 }
 
 const AcceleratorTable *AppState::Accelerators(int resourceId) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/acquisition.h"
+#include "acquisition/clipboard_source.h"
 #include "app/program_config.h"
 #include "platform/accelerator_table.h"
 #include "channels/channel_calibration.h"
@@ -35,6 +36,8 @@ struct AppState {
     const AcceleratorTable *Accelerators(int resourceId) const;
     CalibrationSet calibration;
     SeriesData series;
+    // The sampling thread reads the simulator through this source.
+    ClipboardSource clipboardSource;
     CAcquisition acquisition{calibration, series};
 };
 
