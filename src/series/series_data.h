@@ -16,7 +16,8 @@ enum CrossSectionShape : std::int32_t { Rectangular = 0, Round = 1, Arbitrary = 
 
 // One specimen. The five curve arrays always hold MaxCurvePoints entries; only the first
 // pointCount are meaningful.
-struct SampleRecord {
+struct SampleRecord
+{
     SampleRecord();
     SampleRecord(const SampleRecord &other);
     SampleRecord &operator=(const SampleRecord &other);
@@ -63,7 +64,8 @@ struct SampleRecord {
 // Deep copy of every field and of all five arrays in full.
 void AssignSample(SampleRecord &target, const SampleRecord &source);
 
-struct SeriesData {
+struct SeriesData
+{
     std::uint8_t isNew = 1;
     char filePath[257] = {};
     char heatNumber[21] = {};

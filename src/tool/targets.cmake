@@ -1,1 +1,11 @@
 # Executables of this subsystem, if any.
+find_package(CLI11 CONFIG REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+
+# The tool's own code, apart from the core so the core stays free of the command-line and JSON libraries.
+add_library(hk240_tool_lib STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/curve_csv.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recorded_feed.cpp
+)
+target_include_directories(hk240_tool_lib PUBLIC src)
+target_link_libraries(hk240_tool_lib PUBLIC hk240_core CLI11::CLI11 nlohmann_json::nlohmann_json)

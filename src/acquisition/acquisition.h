@@ -1,0 +1,149 @@
+#pragma once
+
+#include "acquisition/reading_source.h"
+#include "channels/channel_calibration.h"
+#include "series/series_data.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace hk240 {
+
+constexpr int MaxTrackPoints = 120000;
+constexpr int SamplesPerBlock = 20;
+constexpr int BlocksPerAverage = 5;
+constexpr double SamplePeriod = 0.005;
+
+// Shown by the caller when Start could not create the sampling thread (the engine has no windows).
+constexpr const char *ThreadStartFailureText = "Błąd inicjowania wątku dla komunikacji symulatorem !!!";
+constexpr const char *ThreadStartFailureTitle = "Badanie Wytrzymałości Materiałów KORAX";
+
+// The test curve's five arrays of MaxCurvePoints entries each, owned by the test run window.
+struct CurveBuffer
+{
+    double *A = nullptr; // percentage elongation [%]
+    double *L = nullptr; // elongation [mm]
+    double *t = nullptr; // time [s]
+    double *F = nullptr; // force [kN]
+    double *R = nullptr; // stress [MPa]
+};
+
+// The sampling engine. Its thread samples force and elongation every 5 ms in blocks of 20 per 100 ms;
+// the user-interface thread drains the recorded track into the test curve and reads live values.
+//
+// Sharing: every member both threads touch is atomic. The track is single-producer, single-consumer:
+// the sampling thread writes a block's samples, then publishes `trackCount` with release order; the
+// drain reads `trackCount` with acquire order and only samples below it. Members marked "UI thread"
+// belong to the user-interface thread alone.
+class CAcquisition
+{
+public:
+    // The engine converts with `calibration` and takes overload limits and rounding steps from the
+    // channels of `series`; both must outlive it.
+    CAcquisition(const CalibrationSet &calibration, const SeriesData &series);
+    ~CAcquisition();
+    CAcquisition(const CAcquisition &) = delete;
+    CAcquisition &operator=(const CAcquisition &) = delete;
+
+    void SetReadingSource(ReadingSource *source) { readingSource = source; }
+
+    // Reset, open the reading source and start the sampling thread. 0 on success; -1 when the thread
+    // could not be created: the caller then shows ThreadStartFailureText and goes on without samples.
+    // `started` is set in either case. A thread still running from an earlier Start is stopped first.
+    int Start(int elongationChannel, int forceChannel);
+    // Waits until the sampling thread has ended, then closes the reading source. Returns at once when
+    // no thread runs.
+    void Stop();
+    // Back to the state after Start: no tare, empty track and curve, no maximum. Keeps gaugeLength,
+    // crossSection, percentStep, curve and the track contents. Safe while the thread runs.
+    void Reset();
+    // Sampling thread (or a test driving the engine by hand): reads and processes one block.
+    void ReadBlock();
+    // UI thread: turns all recorded samples not yet drained into curve points; true when a point was added.
+    bool DrainCurve();
+    // UI thread: false when no new average is ready; the stress rate is written only when a new one
+    // became ready (`rateReady`).
+    bool GetLiveValues(double &percentElongation, double &elongation, double &time, double &force,
+                       double &stress, double &stressRate);
+    // UI thread: hands the current calibration and series channels to the sampling thread. Start does
+    // this; call it again after the calibration changed while sampling.
+    void RefreshCalibration();
+    // Stores the channels and refreshes the calibration without starting a thread (Start does this too).
+    void SetChannels(int elongationChannel, int forceChannel);
+
+    std::int32_t elongationChannelIndex = 0;
+    std::int32_t forceChannelIndex = 4;
+    std::atomic<bool> started{false};
+    std::atomic<bool> recording{false};
+    bool trackMaxForceAlways = false; // UI thread
+    std::atomic<bool> testEnded{false};
+    std::atomic<double> current[3] = {};
+    std::atomic<double> rawRing[3][SamplesPerBlock] = {};
+    std::atomic<double> taredRing[3][SamplesPerBlock] = {};
+    std::atomic<std::int32_t> ringIndex{0};
+    std::atomic<double> tare[3] = {};
+    // Recorded tared samples, channel-wise: track[c][i] is sample i of channel c.
+    double *track[3] = {};
+    std::atomic<std::int32_t> trackCount{0};
+    std::int32_t drainIndex = 0; // UI thread
+    std::atomic<std::int32_t> blockCounter{0};
+    std::atomic<double> averageSums[3] = {};
+    std::atomic<double> liveAverage[3] = {};
+    std::atomic<double> elapsedTime{0};
+    std::atomic<std::int32_t> averageReady{0};
+    std::int32_t rateFirst = 1;     // UI thread
+    std::int32_t rateReady = 0;     // UI thread
+    std::uint32_t previousTick = 0; // UI thread, ms
+    double previousStress = 0;      // UI thread, MPa
+    std::atomic<std::int32_t> threadRunning{0};
+    std::atomic<std::int32_t> keepRunning{0};
+    double maxForce = 0;             // UI thread, kN
+    double elongationAtMaxForce = 0; // UI thread, %; -1.0 when not taken from a curve point
+    double groupElongation = 0;      // UI thread: the open group of the drain
+    double groupKey = 0;
+    double groupForceSum = 0;
+    std::int32_t groupSize = 0;  // 0: no group open
+    double gaugeLength = 20.0;   // UI thread, mm
+    double crossSection = 0.01;  // UI thread, mm2
+    double percentStep = 0.1;    // UI thread, %
+    CurveBuffer curve;           // UI thread
+    std::int32_t curveCount = 0; // UI thread
+
+    // Millisecond tick count for the stress rate; tests replace it.
+    std::uint32_t (*tickCount)() = nullptr;
+
+    // For the measuring program: the grid instant at which the latest block was due (CLOCK_MONOTONIC
+    // ns) and the 5 ms steps taken while more steps were already due.
+    std::atomic<std::int64_t> blockDueNanos{0};
+    std::atomic<std::int64_t> stepsCaughtUp{0};
+
+private:
+    // What the sampling thread converts and checks with, copied from the UI thread's records. Handed
+    // over through a triple buffer so neither side waits and neither reads a half-written copy.
+    struct SamplingSettings
+    {
+        CalibrationSet calibration;
+        std::int32_t elongationChannel = 0;
+        std::int32_t forceChannel = 4;
+        double forceLimit = 0;
+        double elongationLimit = 0;
+    };
+    static constexpr int FreshSlot = 4;
+
+    void SamplingThread();
+    const SamplingSettings &TakeSettings();
+
+    const CalibrationSet &calibrationSet;
+    const SeriesData &seriesData;
+    ReadingSource *readingSource = nullptr;
+    std::unique_ptr<double[]> trackStorage;
+    std::thread samplingThread;
+    SamplingSettings settingsSlots[3];
+    std::atomic<int> settingsMiddle{1};
+    int settingsWrite = 0; // UI thread
+    int settingsRead = 2;  // sampling thread
+};
+
+} // namespace hk240

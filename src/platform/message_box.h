@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/command_ids.h"
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QWidget;
+
+namespace hk240 {
+
+class ModalDialog;
+
+enum class MessageIcon { None, Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    int defaultButton = 0; // IdOk, IdYes, IdNo, IdCancel; 0 = the first button
+};
+
+// Every message box and every modal child window passes through the installed service, so tests can
+// answer them in place of a user and see what was shown.
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    // Returns IdOk, IdCancel, IdYes or IdNo.
+    virtual int ShowMessage(QWidget *parent, const MessageRequest &request) = 0;
+    // Runs an initialised dialog modally and returns its result.
+    virtual int ExecDialog(ModalDialog &dialog) = 0;
+
+    static MessageService &Current();
+    // Returns the previous service; nullptr restores the on-screen one.
+    static MessageService *Install(MessageService *service);
+};
+
+// The message box of the system: Polish button texts come from the toolkit's translation.
+int ShowMessage(QWidget *parent, const QString &text, const QString &title, MessageIcon icon,
+                MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);
+
+// Answers in place of the user while it lives. Unanswered messages get their default button;
+// unscripted dialogs are recorded and cancelled.
+class ScriptedMessages : public MessageService
+{
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+    ScriptedMessages(const ScriptedMessages &) = delete;
+    ScriptedMessages &operator=(const ScriptedMessages &) = delete;
+
+    int ShowMessage(QWidget *parent, const MessageRequest &request) override;
+    int ExecDialog(ModalDialog &dialog) override;
+
+    // The next answers to messages, in order.
+    void Answer(int result) { answers_.push_back(result); }
+    // The next time a dialog of this class (name without namespace, "CLoginDlg") is run, `handler`
+    // works it in place of the user and returns its result.
+    void OnDialog(const QString &className, std::function<int(ModalDialog &)> handler);
+
+    std::vector<MessageRequest> shown;
+    std::vector<QString> dialogsRun;
+    QString LastText() const { return shown.empty() ? QString() : shown.back().text; }
+
+private:
+    MessageService *previous_ = nullptr;
+    std::deque<int> answers_;
+    std::map<QString, std::deque<std::function<int(ModalDialog &)>>> handlers_;
+};
+
+// Class name without namespace, as the scripted service names dialogs.
+QString DialogClassName(const QWidget &dialog);
+
+} // namespace hk240

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/accelerator_table.h"
+#include "platform/command_ids.h"
+#include "platform/message_box.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QAbstractButton;
+class QFocusEvent;
+
+namespace hk240 {
+
+// Base of every window of the system: a modal dialog whose keys go through its accelerator table
+// before anything else sees them. A key, a button click and RunCommand all reach the same handler,
+// whether or not the button is enabled; handlers check their own preconditions.
+//
+// Usage: construct the controls, bind buttons with AddButton(button, id), register handlers with
+// OnCommand(id, ...), override OnInitDialog for the opening logic, and open with DoModal().
+class ModalDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ModalDialog(QWidget *parent = nullptr, const AcceleratorTable *accelerators = nullptr);
+    ~ModalDialog() override;
+
+    // Initialises the dialog (once) and runs it through the message service.
+    int DoModal();
+    // Closes with the given result (IdOk, IdCancel or any other).
+    void EndDialog(int result);
+
+    void RunCommand(int id);
+    void OnCommand(int id, std::function<void()> handler);
+    // The button's click runs command `id`; the button is found again by ButtonFor(id).
+    void AddButton(QAbstractButton *button, int id);
+    QAbstractButton *ButtonFor(int id) const;
+    // Name of a command in the key list of "Pomoc <F1>" when no visible button carries it.
+    void SetCommandName(int id, const QString &name) { commandNames_[id] = name; }
+
+    void SetAccelerators(const AcceleratorTable *table) { accelerators_ = table; }
+    const AcceleratorTable *Accelerators() const { return accelerators_; }
+    // Offers a key to the accelerator table; true when it ran a command.
+    bool TranslateAccelerator(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+
+    // Runs `check` when `field` loses the focus to another control of this window. A false result
+    // takes the focus back while focus checks are on; cancelling turns them off first.
+    void AddFocusCheck(QWidget *field, std::function<bool()> check);
+    void SetFocusChecks(bool on) { focusChecks_ = on; }
+    bool FocusChecks() const { return focusChecks_; }
+
+    // Window timers: OnTimer(id) runs every `milliseconds` until KillTimer(id). False when the timer
+    // cannot be created.
+    bool SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    bool TimerActive(int id) const { return timers_.count(id) != 0; }
+
+    // The lines of the key list shown by "Pomoc <F1>": "keys<TAB>command name".
+    QStringList KeyListLines() const;
+
+    bool Initialised() const { return initialised_; }
+
+protected:
+    // Opening logic; runs once before the window is shown.
+    virtual void OnInitDialog() {}
+    virtual void OnOK() { EndDialog(IdOk); }
+    virtual void OnCancel() { EndDialog(IdCancel); }
+    // "Pomoc <F1>": the key list of this window.
+    virtual void OnHelp();
+    virtual void OnTimer(int) {}
+
+    void reject() override;
+    void accept() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    const AcceleratorTable *accelerators_ = nullptr;
+    std::map<int, std::function<void()>> handlers_;
+    std::map<int, QAbstractButton *> buttons_;
+    std::map<int, QString> commandNames_;
+    std::map<QWidget *, std::function<bool()>> fieldChecks_;
+    std::map<int, int> timers_; // our id -> toolkit timer id
+    bool focusChecks_ = true;
+    bool initialised_ = false;
+    bool refocusing_ = false;
+    bool ended_ = false;
+};
+
+// "Pomoc <F1>": lists the keys of the window it was opened from.
+class CKeyHelpDlg : public ModalDialog
+{
+    Q_OBJECT
+
+public:
+    CKeyHelpDlg(QWidget *parent, const QString &windowTitle, const QStringList &lines);
+};
+
+// Hourglass for the span of a long operation.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Button caption without its key in angle brackets: "Nowy pomiar <P>" -> "Nowy pomiar".
+QString CaptionWithoutKey(const QString &caption);
+
+// Keeps windows responsive during a long operation on the user-interface thread.
+void PumpMessages();
+
+} // namespace hk240

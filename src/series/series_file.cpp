@@ -1,0 +1,550 @@
+#include "series/series_file.h"
+
+#include "platform/byte_order.h"
+#include "platform/file_io.h"
+#include "platform/numbers.h"
+#include "series/recent_series.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hk240 {
+
+using namespace series_image;
+
+namespace {
+
+class ImageReader
+{
+public:
+    ImageReader(const std::uint8_t *data, size_t size) : at_(data), left_(size) {}
+
+    bool Take(size_t n, const std::uint8_t *&bytes)
+    {
+        if (n > left_)
+            return false;
+        bytes = at_;
+        at_ += n;
+        left_ -= n;
+        return true;
+    }
+    template <typename T> bool Get(T &value)
+    {
+        const std::uint8_t *bytes = nullptr;
+        if (!Take(sizeof(T), bytes))
+            return false;
+        value = GetLE<T>(bytes);
+        return true;
+    }
+    bool Text8(size_t limit, std::string_view &text)
+    {
+        std::uint8_t n = 0;
+        return Get(n) && n <= limit && TextBytes(n, text);
+    }
+    bool Text32(size_t limit, std::string_view &text)
+    {
+        std::int32_t n = 0;
+        return Get(n) && n >= 0 && static_cast<size_t>(n) <= limit && TextBytes(static_cast<size_t>(n), text);
+    }
+
+private:
+    bool TextBytes(size_t n, std::string_view &text)
+    {
+        const std::uint8_t *bytes = nullptr;
+        if (!Take(n, bytes))
+            return false;
+        text = std::string_view(reinterpret_cast<const char *>(bytes), n);
+        return true;
+    }
+
+    const std::uint8_t *at_;
+    size_t left_;
+};
+
+// The numeric fields of a specimen block in file order.
+struct SampleBlock
+{
+    std::string_view designation;
+    double dimension1 = 0, dimension2 = 0, gaugeLength = 0, maxForce = 0, elongationAtFm = 0;
+    double yieldPointAt = 0, aeStart = 0, aeEnd = 0, modulusFitStart = 0, modulusFitEnd = 0;
+    double modulusE = 0, elasticLineOrigin = 0, elongationAx = 0;
+    double forceP005 = 0, stressP005 = 0, forceP02 = 0, stressP02 = 0, forceP1 = 0, stressP1 = 0;
+    double elongationResolution = 0, forceResolution = 0;
+    std::int32_t pointCount = 0;
+    std::uint8_t inReport = 1;
+    const std::uint8_t *chartSwitches = nullptr;
+    const std::uint8_t *points = nullptr;
+};
+
+bool ReadSampleBlock(ImageReader &r, int version, SampleBlock &b)
+{
+    if (!r.Text8(MaxDesignation, b.designation))
+        return false;
+    for (double *d : {&b.dimension1, &b.dimension2, &b.gaugeLength, &b.maxForce, &b.elongationAtFm,
+                      &b.yieldPointAt, &b.aeStart, &b.aeEnd, &b.modulusFitStart, &b.modulusFitEnd,
+                      &b.modulusE, &b.elasticLineOrigin, &b.elongationAx}) {
+        if (!r.Get(*d))
+            return false;
+    }
+    const bool hasForces = version >= 12;
+    if ((hasForces && !r.Get(b.forceP005)) || !r.Get(b.stressP005) || (hasForces && !r.Get(b.forceP02)) ||
+        !r.Get(b.stressP02) || (hasForces && !r.Get(b.forceP1)) || !r.Get(b.stressP1))
+        return false;
+    // NaN fails these as well.
+    if (!r.Get(b.elongationResolution) || !(b.elongationResolution > 0.0))
+        return false;
+    if (!r.Get(b.forceResolution) || !(b.forceResolution > 0.0))
+        return false;
+    if (!r.Get(b.pointCount) || b.pointCount < 0 || b.pointCount >= MaxCurvePoints)
+        return false;
+    if (version >= 11 && !r.Get(b.inReport))
+        return false;
+    return r.Take(10, b.chartSwitches) &&
+           r.Take(static_cast<size_t>(b.pointCount) * PointRecordSize, b.points);
+}
+
+void StoreSample(const SampleBlock &b, int version, std::int32_t shape, SampleRecord &s)
+{
+    SetText(s.designation, b.designation);
+    s.dimension1 = b.dimension1;
+    s.dimension2 = b.dimension2;
+    s.gaugeLength = b.gaugeLength;
+    s.maxForce = b.maxForce;
+    s.elongationAtFm = b.elongationAtFm;
+    s.yieldPointAt = b.yieldPointAt;
+    s.aeStart = b.aeStart;
+    s.aeEnd = b.aeEnd;
+    s.modulusFitStart = b.modulusFitStart;
+    s.modulusFitEnd = b.modulusFitEnd;
+    s.modulusE = b.modulusE;
+    s.elasticLineOrigin = b.elasticLineOrigin;
+    s.elongationAx = b.elongationAx;
+    s.stressP005 = b.stressP005;
+    s.stressP02 = b.stressP02;
+    s.stressP1 = b.stressP1;
+    s.elongationResolution = b.elongationResolution;
+    s.forceResolution = b.forceResolution;
+    s.pointCount = b.pointCount;
+    s.inReport = b.inReport;
+    std::memcpy(s.chartSwitches, b.chartSwitches, sizeof s.chartSwitches);
+    FormatForResolution(s.elongationResolution, s.elongationFormat);
+    FormatForResolution(s.forceResolution, s.forceFormat);
+
+    const double er = s.elongationResolution;
+    const double fr = s.forceResolution;
+    double *a = s.curveA.get(), *l = s.curveL.get(), *t = s.curveT.get(), *f = s.curveF.get(),
+           *rr = s.curveR.get();
+    const std::uint8_t *p = b.points;
+    for (std::int32_t i = 0; i < b.pointCount; ++i, p += PointRecordSize) {
+        a[i] = GetLE<std::int32_t>(p) * er;
+        l[i] = GetLE<std::int32_t>(p + 4) * er;
+        t[i] = GetLE<std::int32_t>(p + 8) * 0.001;
+        f[i] = GetLE<std::int32_t>(p + 12) * fr;
+        rr[i] = GetLE<std::int32_t>(p + 16) * fr;
+    }
+
+    s.area = ComputeArea(shape, s.dimension1, s.dimension2);
+    if (version >= 12) {
+        s.forceP005 = b.forceP005;
+        s.forceP02 = b.forceP02;
+        s.forceP1 = b.forceP1;
+    } else {
+        // Older files carry only the strengths; the forces follow from the area.
+        s.forceP005 = s.stressP005 * s.area * 0.001;
+        s.forceP02 = s.stressP02 * s.area * 0.001;
+        s.forceP1 = s.stressP1 * s.area * 0.001;
+    }
+}
+
+// Checks the whole image and, with `out`, stores it. The first call runs without `out`, so a
+// refused image never touches the series and the second call cannot fail.
+bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
+{
+    ImageReader r(data, size);
+    const std::uint8_t *magic = nullptr;
+    if (!r.Take(MagicSize, magic))
+        return false;
+    int version = 0;
+    if (std::memcmp(magic, Magic10, MagicSize) == 0)
+        version = 10;
+    else if (std::memcmp(magic, Magic11, MagicSize) == 0)
+        version = 11;
+    else if (std::memcmp(magic, Magic12, MagicSize) == 0)
+        version = 12;
+    else
+        return false;
+
+    std::string_view heatNumber, testNumber, testDate, characteristic, material, remarks1, remarks2, testedBy,
+        description;
+    std::int32_t shape = 0;
+    if (!r.Text8(MaxHeatNumber, heatNumber) || !r.Text8(MaxTestNumber, testNumber) ||
+        !r.Text8(MaxTestDate, testDate) || !r.Text8(MaxCharacteristic, characteristic) || !r.Get(shape) ||
+        shape < Rectangular || shape > Arbitrary || !r.Text8(MaxMaterial, material) ||
+        !r.Text8(MaxRemarks, remarks1) || !r.Text8(MaxRemarks, remarks2) || !r.Text8(MaxTestedBy, testedBy) ||
+        !r.Text32(MaxDescription, description))
+        return false;
+    double humidity = -1.0, temperature = -1000.0;
+    if (version >= 12 && (!r.Get(humidity) || !r.Get(temperature)))
+        return false;
+    std::int32_t elongationChannel = 0, forceRange = 0, xQuantity = 0, yQuantity = 0, xScale = 0, yScale = 0;
+    if (!r.Get(elongationChannel) || elongationChannel < 0 || elongationChannel > 3)
+        return false;
+    if (!r.Get(forceRange) || forceRange < 0 || forceRange > 3)
+        return false;
+    if (!r.Get(xQuantity) || !r.Get(yQuantity) || !r.Get(xScale) || !r.Get(yScale))
+        return false;
+    double printX = 0.0, printY = 0.0;
+    if (version >= 11 && (!r.Get(printX) || !r.Get(printY)))
+        return false;
+    std::int32_t sampleCount = 0;
+    if (!r.Get(sampleCount) || sampleCount < 0 || sampleCount > MaxSamplesPerSeries)
+        return false;
+
+    if (out) {
+        SetText(out->heatNumber, heatNumber);
+        SetText(out->testNumber, testNumber);
+        SetText(out->testDate, testDate);
+        SetText(out->characteristic, characteristic);
+        out->crossSectionShape = shape;
+        SetText(out->material, material);
+        SetText(out->remarks1, remarks1);
+        SetText(out->remarks2, remarks2);
+        SetText(out->testedBy, testedBy);
+        SetText(out->description, description);
+        out->humidity = humidity;
+        out->temperature = temperature;
+        out->elongationChannel = elongationChannel;
+        out->forceChannel = forceRange + 4;
+        out->xQuantity = xQuantity;
+        out->yQuantity = yQuantity;
+        out->xScaleIndex = xScale;
+        out->yScaleIndex = yScale;
+        out->printXAxisLength = printX;
+        out->printYAxisLength = printY;
+        out->sampleCount = sampleCount;
+    }
+    for (std::int32_t k = 0; k < sampleCount; ++k) {
+        SampleBlock block;
+        if (!ReadSampleBlock(r, version, block))
+            return false;
+        if (out)
+            StoreSample(block, version, shape, out->samples[k]);
+    }
+    return true;
+}
+
+// floor(x + 0.5) (or floor(x) for times) as a count; values beyond the 32-bit range saturate and
+// NaN gives 0, since the conversion would otherwise be undefined.
+std::int32_t ToCount(double x)
+{
+    if (!(x == x))
+        return 0;
+    if (x >= 2147483647.0)
+        return INT32_MAX;
+    if (x <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(x);
+}
+
+std::int32_t ResolutionCount(double value, double resolution)
+{
+    return ToCount(std::floor(value / resolution + 0.5));
+}
+
+// Whole milliseconds, truncated. The small allowance keeps a time that is a whole number of
+// milliseconds (0.029 s is 28.999999999999996 ms in binary) from losing one on every save.
+std::int32_t MillisecondCount(double seconds)
+{
+    return ToCount(std::floor(seconds * 1000.0 + 1e-6));
+}
+
+bool IsWritable(const SeriesData &s)
+{
+    if (s.crossSectionShape < Rectangular || s.crossSectionShape > Arbitrary)
+        return false;
+    if (s.elongationChannel < 0 || s.elongationChannel > 3 || s.forceChannel < 4 || s.forceChannel > 7)
+        return false;
+    if (s.sampleCount < 0 || s.sampleCount > MaxSamplesPerSeries)
+        return false;
+    for (int k = 0; k < s.sampleCount; ++k) {
+        const SampleRecord &x = s.samples[k];
+        if (!(x.elongationResolution > 0.0) || !(x.forceResolution > 0.0))
+            return false;
+        if (x.pointCount < 0 || x.pointCount >= MaxCurvePoints)
+            return false;
+    }
+    return true;
+}
+
+// Emits the version-12 image through `write(const void *, size_t) -> bool`.
+template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
+{
+    std::uint8_t header[MaxHeaderSize];
+    size_t n = 0;
+    auto bytes = [&](const void *data, size_t size) {
+        std::memcpy(header + n, data, size);
+        n += size;
+    };
+    auto text8 = [&](std::string_view text, size_t limit) {
+        const auto len = static_cast<std::uint8_t>(std::min(text.size(), limit));
+        bytes(&len, 1);
+        bytes(text.data(), len);
+    };
+    auto put = [&](auto value) {
+        PutLE(header + n, value);
+        n += sizeof value;
+    };
+    bytes(Magic12, MagicSize);
+    text8(GetText(s.heatNumber), MaxHeatNumber);
+    text8(GetText(s.testNumber), MaxTestNumber);
+    text8(GetText(s.testDate), MaxTestDate);
+    text8(GetText(s.characteristic), MaxCharacteristic);
+    put(std::int32_t{s.crossSectionShape});
+    // The buffer holds more than a file may; the reader refuses anything longer than 40.
+    text8(GetText(s.material), MaxMaterial);
+    text8(GetText(s.remarks1), MaxRemarks);
+    text8(GetText(s.remarks2), MaxRemarks);
+    text8(GetText(s.testedBy), MaxTestedBy);
+    const std::string_view description = GetText(s.description);
+    const auto descriptionLength = static_cast<std::int32_t>(std::min(description.size(), MaxDescription));
+    put(descriptionLength);
+    bytes(description.data(), static_cast<size_t>(descriptionLength));
+    put(s.humidity);
+    put(s.temperature);
+    put(std::int32_t{s.elongationChannel});
+    put(std::int32_t{s.forceChannel - 4});
+    put(std::int32_t{s.xQuantity});
+    put(std::int32_t{s.yQuantity});
+    put(std::int32_t{s.xScaleIndex});
+    put(std::int32_t{s.yScaleIndex});
+    put(s.printXAxisLength);
+    put(s.printYAxisLength);
+    put(std::int32_t{s.sampleCount});
+    if (!write(header, n))
+        return false;
+
+    constexpr size_t ChunkPoints = 4096;
+    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[ChunkPoints * PointRecordSize]);
+    for (int k = 0; k < s.sampleCount; ++k) {
+        const SampleRecord &x = s.samples[k];
+        n = 0;
+        text8(GetText(x.designation), MaxDesignation);
+        for (double d : {x.dimension1,      x.dimension2,    x.gaugeLength, x.maxForce,
+                         x.elongationAtFm,  x.yieldPointAt,  x.aeStart,     x.aeEnd,
+                         x.modulusFitStart, x.modulusFitEnd, x.modulusE,    x.elasticLineOrigin,
+                         x.elongationAx,    x.forceP005,     x.stressP005,  x.forceP02,
+                         x.stressP02,       x.forceP1,       x.stressP1,    x.elongationResolution,
+                         x.forceResolution})
+            put(d);
+        put(std::int32_t{x.pointCount});
+        put(std::uint8_t{x.inReport});
+        bytes(x.chartSwitches, sizeof x.chartSwitches);
+        if (!write(header, n))
+            return false;
+
+        const double er = x.elongationResolution;
+        const double fr = x.forceResolution;
+        for (std::int32_t first = 0; first < x.pointCount; first += static_cast<std::int32_t>(ChunkPoints)) {
+            const std::int32_t last = std::min<std::int32_t>(x.pointCount, first + ChunkPoints);
+            std::uint8_t *p = chunk.get();
+            for (std::int32_t i = first; i < last; ++i, p += PointRecordSize) {
+                PutLE(p, ResolutionCount(x.curveA[i], er));
+                PutLE(p + 4, ResolutionCount(x.curveL[i], er));
+                PutLE(p + 8, MillisecondCount(x.curveT[i]));
+                PutLE(p + 12, ResolutionCount(x.curveF[i], fr));
+                PutLE(p + 16, ResolutionCount(x.curveR[i], fr));
+            }
+            if (!write(chunk.get(), static_cast<size_t>(p - chunk.get())))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::string DateDigits(std::string_view part)
+{
+    std::string s(part);
+    for (char &c : s)
+        if (c < '0' || c > '9')
+            c = '_';
+    return s;
+}
+
+// Opens for reading without blocking on a FIFO or device; only regular files are accepted.
+int OpenRegularFile(const std::string &path, struct stat &st)
+{
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to `size` bytes; returns how many arrived, or -1 on an error.
+long long ReadUpTo(int fd, std::uint8_t *buffer, size_t size)
+{
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<long long>(got);
+}
+
+} // namespace
+
+std::string SeriesFileName(std::string_view testDate, std::string_view heatNumber, std::string_view extension)
+{
+    const std::string_view year = testDate.substr(0, 4);
+    const std::string_view month = testDate.size() > 5 ? testDate.substr(5, 2) : std::string_view();
+    std::string heat(heatNumber);
+    std::replace(heat.begin(), heat.end(), '/', '_');
+    std::string path = "./";
+    path += DateDigits(year);
+    path += '/';
+    path += DateDigits(month);
+    path += '/';
+    path += heat;
+    path += extension;
+    return path;
+}
+
+std::string SeriesFileName(const SeriesData &series, std::string_view extension)
+{
+    return SeriesFileName(GetText(series.testDate), GetText(series.heatNumber), extension);
+}
+
+bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber)
+{
+    struct stat st
+    {
+    };
+    return ::stat(SeriesFileName(testDate, heatNumber).c_str(), &st) == 0;
+}
+
+bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out)
+{
+    out.clear();
+    if (!IsWritable(series))
+        return false;
+    EncodeSeries(series, [&](const void *data, size_t size) {
+        const auto *p = static_cast<const std::uint8_t *>(data);
+        out.insert(out.end(), p, p + size);
+        return true;
+    });
+    return true;
+}
+
+int SaveSeries(SeriesData &series, bool recordInList)
+{
+    const std::string path =
+        series.filePath[0] != 0 ? std::string(GetText(series.filePath)) : SeriesFileName(series);
+    if (!IsWritable(series))
+        return -1;
+    AtomicFileWriter writer;
+    if (!writer.Open(path))
+        return -1;
+    if (!EncodeSeries(series, [&](const void *data, size_t size) { return writer.Write(data, size); }))
+        return -1;
+    if (!writer.Commit())
+        return -1;
+    if (recordInList)
+        RecentSeriesList().Enter(path);
+    series.isNew = 0;
+    return 0;
+}
+
+int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size)
+{
+    if (!ParseImage(data, size, nullptr))
+        return -1;
+    ParseImage(data, size, &series);
+    return 0;
+}
+
+int LoadSeries(SeriesData &series, const std::string &path)
+{
+    // filePath names the file later saves go to; a cut path would name another file.
+    if (path.size() >= sizeof series.filePath)
+        return -1;
+    struct stat st
+    {
+    };
+    const int fd = OpenRegularFile(path, st);
+    if (fd < 0)
+        return -1;
+    const size_t want =
+        std::min<unsigned long long>(static_cast<unsigned long long>(st.st_size), MaxFileSize);
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[want + 1]);
+    const long long got = buffer ? ReadUpTo(fd, buffer.get(), want) : -1;
+    ::close(fd);
+    if (got < 0 || LoadSeriesImage(series, buffer.get(), static_cast<size_t>(got)) != 0)
+        return -1;
+    SetText(series.filePath, path);
+    series.isNew = 0;
+    return 0;
+}
+
+std::string CompanionFilePath(std::string_view filePath)
+{
+    const size_t dot = filePath.rfind('.');
+    const size_t slash = filePath.rfind('/');
+    const bool inName = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    std::string companion(inName ? filePath.substr(0, dot) : filePath);
+    companion += "kopia.bin";
+    return companion;
+}
+
+int CopySeriesFile(const SeriesData &series, bool failIfExists)
+{
+    const std::string_view filePath = GetText(series.filePath);
+    if (filePath.empty())
+        return -3;
+    if (filePath.find("kopia.bin") != std::string_view::npos)
+        return -1;
+    const std::string source(filePath);
+    const std::string companion = CompanionFilePath(filePath);
+    struct stat st
+    {
+    };
+    if (failIfExists && ::lstat(companion.c_str(), &st) == 0)
+        return -2;
+    const int fd = OpenRegularFile(source, st);
+    if (fd < 0)
+        return -2;
+    AtomicFileWriter writer;
+    bool ok = writer.Open(companion);
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[1 << 16]);
+    while (ok) {
+        const long long n = ReadUpTo(fd, buffer.get(), 1 << 16);
+        if (n < 0)
+            ok = false;
+        else if (n == 0)
+            break;
+        else
+            ok = writer.Write(buffer.get(), static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok && writer.Commit() ? 0 : -2;
+}
+
+} // namespace hk240

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "series/series_data.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hk240 {
+
+// Byte layout of a series file (written as version 12, read in versions 10, 11 and 12).
+namespace series_image {
+constexpr char Magic10[] = "HK10";
+constexpr char Magic11[] = "HK11";
+constexpr char Magic12[] = "HK12";
+constexpr size_t MagicSize = 4;
+constexpr size_t PointRecordSize = 20; // five int32: A, L, t [ms], F, R
+constexpr size_t MaxHeatNumber = 20;
+constexpr size_t MaxTestNumber = 40;
+constexpr size_t MaxTestDate = 12;
+constexpr size_t MaxCharacteristic = 60;
+constexpr size_t MaxMaterial = 40;
+constexpr size_t MaxRemarks = 40;
+constexpr size_t MaxTestedBy = 40;
+constexpr size_t MaxDescription = 1024;
+constexpr size_t MaxDesignation = 10;
+constexpr size_t MaxHeaderSize = MagicSize + (1 + MaxHeatNumber) + (1 + MaxTestNumber) + (1 + MaxTestDate) +
+                                 (1 + MaxCharacteristic) + 4 + (1 + MaxMaterial) + 2 * (1 + MaxRemarks) +
+                                 (1 + MaxTestedBy) + (4 + MaxDescription) + 2 * 8 + 6 * 4 + 2 * 8 + 4;
+constexpr size_t MaxSampleSize =
+    (1 + MaxDesignation) + 19 * 8 + 4 + 1 + 10 + PointRecordSize * (MaxCurvePoints - 1);
+// Nothing a reader looks at lies beyond this; longer files only carry ignored trailing bytes.
+constexpr size_t MaxFileSize = MaxHeaderSize + MaxSamplesPerSeries * MaxSampleSize;
+} // namespace series_image
+
+// "./<year>/<month>/<heat number>.bin" with every "/" of the heat number turned into "_".
+// Characters of the year and month that are not digits become "_", so no date can lead the path
+// out of the working directory.
+std::string SeriesFileName(std::string_view testDate, std::string_view heatNumber,
+                           std::string_view extension = ".bin");
+std::string SeriesFileName(const SeriesData &series, std::string_view extension = ".bin");
+bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber);
+
+// The version-12 file image of the series. False when the series breaks a limit the reader
+// checks (such a file could not be loaded again); `out` is then empty.
+bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
+
+// Writes the series to `filePath`, or to SeriesFileName when that is empty, through a temporary
+// file: a failed save keeps the previous file. On success clears isNew and, with `recordInList`,
+// enters the path in the recent-series list. 0 or -1.
+int SaveSeries(SeriesData &series, bool recordInList);
+
+// Takes over a whole series image (versions 10 to 12) only when every check passed; a refused
+// image leaves `series` exactly as it was. isNew and filePath are not touched. 0 or -1.
+int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size);
+// Loads the series file at `path`; on success isNew = 0 and filePath = path. A failed load
+// (missing, unreadable, malformed file or a path longer than 256 bytes) leaves `series` as it was.
+int LoadSeries(SeriesData &series, const std::string &path);
+
+// Companion path of a series file: "./2005/03/12_2005.bin" gives "./2005/03/12_2005kopia.bin".
+std::string CompanionFilePath(std::string_view filePath);
+// Preserves the original series file before recorded data is altered:
+// -3 no file behind the series, -1 the series is itself a companion, -2 the copy failed (the
+// companion exists already with `failIfExists`, or an I/O error), 0 copied.
+int CopySeriesFile(const SeriesData &series, bool failIfExists);
+
+} // namespace hk240

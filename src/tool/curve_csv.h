@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hk240 {
+
+// How to read a curve recorded by other software: a delimited text file with one sample per line.
+struct CurveCsvOptions {
+    // 1-based column numbers.
+    int timeColumn = 1;
+    int elongationColumn = 2;
+    int forceColumn = 3;
+    // Factors to s, mm and kN.
+    double timeScale = 1.0;
+    double elongationScale = 1.0;
+    double forceScale = 1.0;
+    // 0 = detect. ' ' splits at runs of blanks and tabs.
+    char delimiter = 0;
+    // 0 = detect; '.' or ','.
+    char decimal = 0;
+    // -1 = every line before the first line with numbers in the three columns is a header.
+    int headerLines = -1;
+};
+
+// Samples in s, mm and kN with the file line each came from.
+struct ExternalCurve {
+    std::vector<double> time;
+    std::vector<double> elongation;
+    std::vector<double> force;
+    std::vector<int> lines;
+    char delimiter = 0;
+    char decimal = 0;
+};
+
+// Reads `path` (UTF-8 or plain ASCII). Throws ToolError naming the file and line on anything it
+// cannot read: a missing column, a field that is not a finite number, time running backwards, no data.
+ExternalCurve ReadCurveCsv(const std::string &path, const CurveCsvOptions &options);
+// The same on text already in memory; `path` only names it in messages.
+ExternalCurve ParseCurveCsv(const std::string &text, const std::string &path, const CurveCsvOptions &options);
+
+// Elongation and force at t0 + i * period for every grid time within the recorded span, linear in time.
+struct ResampledCurve {
+    std::vector<double> elongation;
+    std::vector<double> force;
+};
+ResampledCurve ResampleCurve(const ExternalCurve &curve, double period);
+
+} // namespace hk240

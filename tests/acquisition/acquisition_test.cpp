@@ -1,0 +1,434 @@
+#include "acquisition/acquisition.h"
+#include "acquisition/reading_text.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace hk240;
+
+namespace {
+
+// Hands out its lines one per read; after the last one it keeps the clipboard's habit of
+// repeating the last text (or reports no text when `repeatLast` is off).
+class ScriptedSource : public ReadingSource
+{
+public:
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    bool repeatLast = true;
+    int reads = 0;
+
+    bool ReadText(char *text, std::size_t capacity) override
+    {
+        ++reads;
+        if (lines.empty() || (next >= lines.size() && !repeatLast))
+            return false;
+        const std::string &line = next < lines.size() ? lines[next++] : lines.back();
+        std::strncpy(text, line.c_str(), capacity - 1);
+        text[capacity - 1] = '\0';
+        return true;
+    }
+};
+
+std::string Reading(double f, double a)
+{
+    char text[ReadingTextSize];
+    FormatReadingText(f, a, text);
+    return text;
+}
+
+constexpr int Range100kN = 7;
+constexpr int Extensometer37 = 0;
+
+struct Engine : ::testing::Test
+{
+    CalibrationSet calibration;
+    SeriesData series;
+    ScriptedSource source;
+    std::vector<double> curveArrays[5];
+    CAcquisition engine{calibration, series};
+
+    void SetUp() override
+    {
+        BuildDefaultCalibration(calibration);
+        series.forceChannel = Range100kN;
+        series.elongationChannel = Extensometer37;
+        // Gain 5 makes the card input value the physical value.
+        calibration.channels[Range100kN].gainPer5V = 5;
+        calibration.channels[Extensometer37].gainPer5V = 5;
+        engine.SetReadingSource(&source);
+        for (auto &a : curveArrays)
+            a.assign(MaxCurvePoints, 0.0);
+        engine.curve = {curveArrays[0].data(), curveArrays[1].data(), curveArrays[2].data(),
+                        curveArrays[3].data(), curveArrays[4].data()};
+        Arm(Extensometer37, Range100kN);
+    }
+
+    // What Start does, without the thread: the test drives the blocks itself.
+    void Arm(int elongationChannel, int forceChannel)
+    {
+        engine.Reset();
+        engine.SetChannels(elongationChannel, forceChannel);
+        engine.started = true;
+    }
+
+    // Puts recorded samples {elongation mm, force kN} straight into the track.
+    void Record(const std::vector<std::pair<double, double>> &samples)
+    {
+        int n = engine.trackCount.load();
+        for (const auto &[a, f] : samples) {
+            engine.track[0][n] = f;
+            engine.track[1][n] = a;
+            engine.track[2][n] = a;
+            ++n;
+        }
+        engine.trackCount.store(n);
+    }
+};
+
+TEST(ReadingText, FormatsTheSimulatorLine)
+{
+    EXPECT_EQ(Reading(1.234, 1.0), "HK240 F=1.23400 A=1.00000");
+    EXPECT_EQ(Reading(10.0, 10.0), "HK240 F=10.00000 A=10.00000");
+    EXPECT_EQ(Reading(10.0, 10.0).size(), 27u);
+    EXPECT_EQ(Reading(0, 0), "HK240 F=0.00000 A=0.00000");
+}
+
+TEST(ReadingText, ScansLikeTheFormattedInputPattern)
+{
+    struct Case
+    {
+        const char *text;
+        bool ok;
+        double f, a;
+    };
+    const Case cases[] = {
+        {"HK240 F=1.23400 A=1.00000", true, 1.234, 1.0},
+        {"HK240\t\nF=  -2.5   A=\t3e-1 and more", true, -2.5, 0.3},
+        {"HK240F=7A=8", true, 7, 8},
+        {"HK240 F=+4. A=.5", true, 4, 0.5},
+        {"HK240 F=1.0", false, 0, 0},
+        {"HK240 F=1.0 B=2.0", false, 0, 0},
+        {"HK240 F=x A=1", false, 0, 0},
+        {"HK240 F=1 A=", false, 0, 0},
+        {" HK240 F=1 A=2", false, 0, 0},
+        {"hk240 F=1 A=2", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        double f = -99, a = -99;
+        EXPECT_EQ(ParseReadingText(c.text, f, a), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(f, c.f) << c.text;
+            EXPECT_DOUBLE_EQ(a, c.a) << c.text;
+        } else {
+            EXPECT_EQ(f, -99) << "a failed scan leaves the values: " << c.text;
+        }
+    }
+}
+
+TEST_F(Engine, ConvertsTheSimulatorText)
+{
+    source.lines = {Reading(12.345, 1.0)};
+    engine.ReadBlock();
+    EXPECT_DOUBLE_EQ(engine.current[0], 12.345);
+    EXPECT_DOUBLE_EQ(engine.current[1], 1.0);
+    EXPECT_DOUBLE_EQ(engine.current[2], 1.0);
+    EXPECT_EQ(source.reads, SamplesPerBlock);
+}
+
+TEST_F(Engine, TextThatIsNoReadingRepeatsThePreviousOne)
+{
+    source.lines = {Reading(2, 3), "HK240 F=9.00000", "other text", Reading(4, 5)};
+    source.repeatLast = false;
+    engine.ReadBlock();
+    const double expectedForce[] = {2, 2, 2, 4};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_DOUBLE_EQ(engine.rawRing[0][k], expectedForce[k]) << k;
+    // Reads with no text at all repeat the last good reading too.
+    for (int k = 4; k < SamplesPerBlock; ++k) {
+        EXPECT_DOUBLE_EQ(engine.rawRing[0][k], 4) << k;
+        EXPECT_DOUBLE_EQ(engine.rawRing[1][k], 5) << k;
+    }
+}
+
+TEST_F(Engine, NothingHappensUnlessStarted)
+{
+    source.lines = {Reading(2, 3)};
+    engine.started = false;
+    engine.recording = true;
+    engine.ReadBlock();
+    EXPECT_EQ(source.reads, 0);
+    EXPECT_EQ(engine.trackCount, 0);
+}
+
+TEST_F(Engine, BlockRecordsTwentyTaredSamplesInRingOrder)
+{
+    for (int k = 0; k < SamplesPerBlock; ++k)
+        source.lines.push_back(Reading(k, 0.5 * k));
+    engine.tare[0] = 1.0;
+    engine.tare[1] = 0.25;
+    engine.tare[2] = 0.25;
+    engine.ReadBlock();
+    EXPECT_EQ(engine.trackCount, 0) << "not recording";
+
+    engine.recording = true;
+    source.next = 0;
+    engine.ReadBlock();
+    ASSERT_EQ(engine.trackCount, SamplesPerBlock);
+    for (int k = 0; k < SamplesPerBlock; ++k) {
+        EXPECT_DOUBLE_EQ(engine.rawRing[0][k], k);
+        EXPECT_DOUBLE_EQ(engine.track[0][k], k - 1.0);
+        EXPECT_DOUBLE_EQ(engine.track[1][k], 0.5 * k - 0.25);
+        EXPECT_DOUBLE_EQ(engine.track[2][k], 0.5 * k - 0.25);
+    }
+    EXPECT_EQ(engine.ringIndex, 0);
+}
+
+TEST_F(Engine, TrackFillsAfterSixThousandBlocksAndRecordingStops)
+{
+    source.lines = {Reading(1, 1)};
+    engine.recording = true;
+    for (int b = 0; b < 6000; ++b)
+        engine.ReadBlock();
+    EXPECT_EQ(engine.trackCount, MaxTrackPoints);
+    EXPECT_TRUE(engine.recording);
+    engine.ReadBlock();
+    EXPECT_EQ(engine.trackCount, MaxTrackPoints);
+    EXPECT_FALSE(engine.recording);
+}
+
+TEST_F(Engine, AverageOfTheLatestBlockEveryFifthBlock)
+{
+    for (bool record : {false, true}) {
+        Arm(Extensometer37, Range100kN);
+        engine.recording = record;
+        engine.tare[0] = 0.5;
+        for (int b = 1; b <= 10; ++b) {
+            source.lines.clear();
+            source.next = 0;
+            for (int k = 0; k < SamplesPerBlock; ++k)
+                source.lines.push_back(Reading(b * 10 + (k % 2), b));
+            engine.ReadBlock();
+            EXPECT_EQ(engine.averageReady, b % 5 == 0 ? 1 : 0) << b;
+            if (b % 5 == 0) {
+                EXPECT_DOUBLE_EQ(engine.liveAverage[0], b * 10 + 0.5 - 0.5);
+                EXPECT_DOUBLE_EQ(engine.liveAverage[1], b);
+                EXPECT_DOUBLE_EQ(engine.elapsedTime, record ? b * SamplesPerBlock * 0.005 : 0.0);
+                engine.averageReady = 0;
+            }
+        }
+    }
+}
+
+TEST_F(Engine, OverloadEndsTheTestWithinTheBlock)
+{
+    struct Case
+    {
+        double force, elongation, forceTare;
+        int elongationChannel;
+        bool ended;
+    };
+    const Case cases[] = {
+        {100.01, 1, 0, Extensometer37, true},    {100.0, 1, 0, Extensometer37, false},
+        {110.0, 1, 10.5, Extensometer37, false}, {1, 37.51, 0, Extensometer37, true},
+        {1, 37.5, 0, Extensometer37, false},
+    };
+    for (const Case &c : cases) {
+        Arm(c.elongationChannel, Range100kN);
+        engine.tare[0] = c.forceTare;
+        source.lines = {Reading(1, 1), Reading(c.force, c.elongation), Reading(1, 1)};
+        source.next = 0;
+        source.repeatLast = true;
+        engine.ReadBlock();
+        EXPECT_EQ(engine.testEnded, c.ended) << c.force << " " << c.elongation;
+    }
+}
+
+TEST_F(Engine, EncoderOverloadChecksTheSecondElongationCopy)
+{
+    series.elongationChannel = EncoderChannel;
+    calibration.channels[EncoderChannel].gainPer5V = 5;
+    Arm(EncoderChannel, Range100kN);
+    source.lines = {Reading(1, 100.5)};
+    engine.ReadBlock();
+    EXPECT_TRUE(engine.testEnded);
+}
+
+TEST_F(Engine, DrainMergesEqualElongationsIntoOnePoint)
+{
+    engine.gaugeLength = 50;
+    engine.crossSection = 20;
+    Record({{0.001, 1.0}, {0.004, 2.0}, {0.003, 3.0}, {0.012, 4.0}, {0.014, 6.0}});
+    EXPECT_TRUE(engine.DrainCurve()) << "the step to 0.01 closes the first group";
+    ASSERT_EQ(engine.curveCount, 1);
+    EXPECT_DOUBLE_EQ(curveArrays[1][0], 0.0);   // L: rounded first elongation of the group
+    EXPECT_DOUBLE_EQ(curveArrays[3][0], 2.0);   // F: mean of 1, 2, 3
+    EXPECT_DOUBLE_EQ(curveArrays[4][0], 100.0); // R = 2 kN * 1000 / 20 mm2
+    EXPECT_DOUBLE_EQ(curveArrays[2][0], 0.0);   // t of the group's first sample
+    EXPECT_DOUBLE_EQ(engine.maxForce, 2.0);
+
+    Record({{0.02, 8.0}});
+    EXPECT_TRUE(engine.DrainCurve());
+    ASSERT_EQ(engine.curveCount, 2);
+    EXPECT_DOUBLE_EQ(curveArrays[1][1], 0.01);
+    EXPECT_DOUBLE_EQ(curveArrays[3][1], 5.0);
+    EXPECT_DOUBLE_EQ(curveArrays[2][1], 0.015); // sample 3 at 3 * 5 ms
+    EXPECT_DOUBLE_EQ(curveArrays[0][1], 0.0);   // 0.012 * 100 / 50 rounds to 0.0 %
+    EXPECT_FALSE(engine.DrainCurve()) << "nothing new to drain";
+}
+
+TEST_F(Engine, NegativeAndBackwardElongationsAddNoPointButCountForTheBreak)
+{
+    Record({{0.10, 50.0}, {0.11, 50.0}, {0.12, 50.0}});
+    EXPECT_TRUE(engine.DrainCurve());
+    ASSERT_EQ(engine.curveCount, 2);
+    EXPECT_DOUBLE_EQ(engine.maxForce, 50.0);
+
+    Record({{-0.05, 30.0}, {0.105, 30.0}, {0.09, 30.0}});
+    EXPECT_FALSE(engine.DrainCurve());
+    EXPECT_EQ(engine.curveCount, 2);
+    EXPECT_FALSE(engine.testEnded);
+
+    Record({{-0.05, 9.0}});
+    EXPECT_FALSE(engine.DrainCurve());
+    EXPECT_TRUE(engine.testEnded) << "a dropped sample still takes part in the break test";
+}
+
+TEST_F(Engine, BreakBelowTwentyPercentOfTheMaximum)
+{
+    struct Case
+    {
+        double maximum, force;
+        bool ended;
+    };
+    const Case cases[] = {{50, 9.99, true}, {50, 10.0, false}, {0.9, 0.1, false}, {1.01, 0.2, true}};
+    for (const Case &c : cases) {
+        Arm(Extensometer37, Range100kN);
+        // Two samples make a point with the maximum; the third joins the open group.
+        Record({{0.0, c.maximum}, {0.01, c.maximum}, {0.01, c.force}});
+        engine.DrainCurve();
+        EXPECT_DOUBLE_EQ(engine.maxForce, c.maximum);
+        EXPECT_EQ(engine.testEnded, c.ended) << c.maximum << " then " << c.force;
+    }
+}
+
+TEST_F(Engine, MaximumFromEverySampleOnceTheCurveIsClosed)
+{
+    Record({{0.0, 5.0}, {0.01, 5.0}});
+    engine.DrainCurve();
+    engine.trackMaxForceAlways = true;
+    Record({{0.01, 7.004}});
+    engine.DrainCurve();
+    EXPECT_DOUBLE_EQ(engine.maxForce, 7.0);
+    EXPECT_DOUBLE_EQ(engine.elongationAtMaxForce, -1.0);
+}
+
+std::uint32_t scriptedTick = 0;
+std::uint32_t ScriptedTick()
+{
+    return scriptedTick;
+}
+
+TEST_F(Engine, LiveValuesAndStressRate)
+{
+    engine.tickCount = &ScriptedTick;
+    engine.crossSection = 100;
+    engine.gaugeLength = 50;
+    double pa = 0, l = 0, t = 0, f = 0, r = 0, rate = -1;
+    EXPECT_FALSE(engine.GetLiveValues(pa, l, t, f, r, rate));
+
+    auto average = [&](double force, double elongation, double elapsed) {
+        engine.liveAverage[0] = force;
+        engine.liveAverage[1] = elongation;
+        engine.elapsedTime = elapsed;
+        engine.averageReady = 1;
+    };
+    scriptedTick = 4294967000u; // the tick count wraps in between
+    average(10.004, 1.236, 1.0004);
+    ASSERT_TRUE(engine.GetLiveValues(pa, l, t, f, r, rate));
+    EXPECT_DOUBLE_EQ(l, 1.24);
+    EXPECT_DOUBLE_EQ(pa, 2.5);
+    EXPECT_DOUBLE_EQ(t, 1.0);
+    EXPECT_DOUBLE_EQ(f, 10.0);
+    EXPECT_DOUBLE_EQ(r, 100.04);
+    EXPECT_EQ(rate, -1) << "the first call only remembers the stress";
+    EXPECT_EQ(engine.averageReady, 0);
+    EXPECT_FALSE(engine.GetLiveValues(pa, l, t, f, r, rate));
+
+    scriptedTick += 1000;
+    average(20.0, 1.3, 1.5);
+    ASSERT_TRUE(engine.GetLiveValues(pa, l, t, f, r, rate));
+    EXPECT_EQ(rate, -1) << "1000 ms is not more than 1000 ms";
+    EXPECT_EQ(engine.rateReady, 0);
+
+    // (200 - 100.04) * 1000 / 1600 = 62.475 -> 62; then (200.8 - 200) / 1.6 s = 0.5 rounds up to 1.
+    scriptedTick += 600;
+    average(20.0, 1.3, 2.0);
+    ASSERT_TRUE(engine.GetLiveValues(pa, l, t, f, r, rate));
+    EXPECT_EQ(rate, 62);
+    EXPECT_EQ(engine.rateReady, 1);
+    scriptedTick += 1600;
+    average(20.08, 1.3, 2.5);
+    ASSERT_TRUE(engine.GetLiveValues(pa, l, t, f, r, rate));
+    EXPECT_EQ(rate, 1);
+}
+
+TEST_F(Engine, StopWithoutStartReturnsAtOnce)
+{
+    engine.Stop();
+    EXPECT_EQ(engine.threadRunning, 0);
+}
+
+TEST_F(Engine, StopRightAfterStartWaitsForTheThread)
+{
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(engine.Start(Extensometer37, Range100kN), 0);
+        EXPECT_TRUE(engine.started);
+        EXPECT_EQ(engine.keepRunning, 1);
+        engine.Stop();
+        EXPECT_EQ(engine.threadRunning, 0);
+        EXPECT_EQ(engine.keepRunning, 0);
+        EXPECT_TRUE(engine.started) << "Stop leaves `started` set";
+    }
+    // A second Start without Stop does not leave the first thread behind.
+    engine.Start(Extensometer37, Range100kN);
+    engine.Start(Extensometer37, Range100kN);
+    engine.Stop();
+    EXPECT_EQ(engine.threadRunning, 0);
+}
+
+// Runs the real thread against the user-interface side (drain, tare, reset, calibration change)
+// so the thread sanitizer sees every shared member in use. Asserts no timing.
+TEST_F(Engine, ThreadAndUserInterfaceShareTheEngine)
+{
+    source.lines = {Reading(1, 0.5)};
+    engine.Start(Extensometer37, Range100kN);
+    engine.recording = true;
+    double pa, l, t, f, r, rate;
+    int averages = 0;
+    for (int i = 0; i < 5000 && (i <= 300 || averages < 2); ++i) {
+        engine.DrainCurve();
+        if (engine.GetLiveValues(pa, l, t, f, r, rate))
+            ++averages;
+        engine.tare[0] = 0.5;
+        if (i == 300) {
+            engine.Reset();
+            engine.started = true;
+            engine.recording = true;
+            calibration.channels[Range100kN].gainPer5V = 10;
+            engine.RefreshCalibration();
+        }
+        SleepMs(1);
+    }
+    engine.Stop();
+    EXPECT_GE(averages, 1);
+    EXPECT_EQ(engine.trackCount % SamplesPerBlock, 0);
+    EXPECT_LE(engine.drainIndex, engine.trackCount);
+}
+
+} // namespace

@@ -1,0 +1,589 @@
+#include "series/series_file.h"
+
+#include "platform/byte_order.h"
+#include "platform/numbers.h"
+#include "series/recent_series.h"
+#include "series_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace hk240;
+using namespace hk240::test;
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The series a FileSpec describes, set field by field (derived fields as the reader derives them).
+void FillFromSpec(SeriesData &s, const FileSpec &f)
+{
+    SetText(s.heatNumber, f.heat);
+    SetText(s.testNumber, f.testNumber);
+    SetText(s.testDate, f.date);
+    SetText(s.characteristic, f.characteristic);
+    s.crossSectionShape = f.shape;
+    SetText(s.material, f.material);
+    SetText(s.remarks1, f.remarks1);
+    SetText(s.remarks2, f.remarks2);
+    SetText(s.testedBy, f.testedBy);
+    SetText(s.description, f.description);
+    s.humidity = f.humidity;
+    s.temperature = f.temperature;
+    s.elongationChannel = f.elongationChannel;
+    s.forceChannel = f.forceRange + 4;
+    s.xQuantity = f.xQuantity;
+    s.yQuantity = f.yQuantity;
+    s.xScaleIndex = f.xScale;
+    s.yScaleIndex = f.yScale;
+    s.printXAxisLength = f.printX;
+    s.printYAxisLength = f.printY;
+    s.sampleCount = static_cast<std::int32_t>(f.samples.size());
+    for (size_t k = 0; k < f.samples.size(); ++k) {
+        const SampleSpec &p = f.samples[k];
+        SampleRecord &x = s.samples[k];
+        SetText(x.designation, p.designation);
+        double *values[] = {&x.dimension1,      &x.dimension2,    &x.gaugeLength, &x.maxForce,
+                            &x.elongationAtFm,  &x.yieldPointAt,  &x.aeStart,     &x.aeEnd,
+                            &x.modulusFitStart, &x.modulusFitEnd, &x.modulusE,    &x.elasticLineOrigin,
+                            &x.elongationAx};
+        for (size_t i = 0; i < p.values.size(); ++i)
+            *values[i] = p.values[i];
+        x.forceP005 = p.forceP005;
+        x.stressP005 = p.stressP005;
+        x.forceP02 = p.forceP02;
+        x.stressP02 = p.stressP02;
+        x.forceP1 = p.forceP1;
+        x.stressP1 = p.stressP1;
+        x.elongationResolution = p.elongationResolution;
+        x.forceResolution = p.forceResolution;
+        x.inReport = p.inReport;
+        std::memcpy(x.chartSwitches, p.switches.data(), 10);
+        x.pointCount = static_cast<std::int32_t>(p.points.size());
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            x.curveA[i] = p.points[i][0] * p.elongationResolution;
+            x.curveL[i] = p.points[i][1] * p.elongationResolution;
+            x.curveT[i] = p.points[i][2] * 0.001;
+            x.curveF[i] = p.points[i][3] * p.forceResolution;
+            x.curveR[i] = p.points[i][4] * p.forceResolution;
+        }
+        x.area = ComputeArea(f.shape, x.dimension1, x.dimension2);
+        FormatForResolution(x.elongationResolution, x.elongationFormat);
+        FormatForResolution(x.forceResolution, x.forceFormat);
+    }
+}
+
+int LoadImage(SeriesData &s, const std::vector<std::uint8_t> &image)
+{
+    return LoadSeriesImage(s, image.data(), image.size());
+}
+
+// A series with recognisable contents in every slot, to see that failed loads change nothing.
+std::unique_ptr<SeriesData> MarkedSeries()
+{
+    auto s = std::make_unique<SeriesData>();
+    FileSpec f;
+    f.heat = "MARK";
+    f.samples.assign(MaxSamplesPerSeries, SampleSpec{});
+    for (size_t k = 0; k < f.samples.size(); ++k)
+        f.samples[k].designation = "M" + std::to_string(k);
+    FillFromSpec(*s, f);
+    SetText(s->filePath, "./marked.bin");
+    s->isNew = 1;
+    for (SampleRecord &x : s->samples)
+        x.curveF[MaxCurvePoints - 1] = 77.0;
+    return s;
+}
+
+} // namespace
+
+class SeriesFile : public InTempDir
+{
+};
+
+TEST_F(SeriesFile, SavedBytesFollowTheLayout)
+{
+    const FileSpec spec;
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "");
+    FillFromSpec(*series, spec);
+
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+
+    const std::vector<std::uint8_t> bytes = ReadFile("./2005/03/12_2005.bin");
+    EXPECT_EQ(bytes, Encode(spec));
+    ASSERT_EQ(bytes.size(), 366u);
+    EXPECT_EQ(0, std::memcmp(bytes.data(),
+                             "HK12\x07"
+                             "12/2005\x03"
+                             "B-7",
+                             15));
+    EXPECT_EQ(GetLE<std::int32_t>(bytes.data() + 100), 2); // force range 6 is stored as 2
+    EXPECT_EQ(series->forceChannel, 6);
+    EXPECT_EQ(series->isNew, 0);
+    EXPECT_STREQ(series->filePath, ""); // the built path is not kept
+    EXPECT_FALSE(fs::exists("./hk240.num"));
+}
+
+TEST_F(SeriesFile, LoadsEachVersionWithItsDefaults)
+{
+    struct Case
+    {
+        int version;
+        double humidity, temperature, printX, printY;
+        std::uint8_t inReport;
+    } cases[] = {
+        {12, 45.5, 21.25, 12.5, 600, 0},
+        {11, -1.0, -1000.0, 12.5, 600, 0},
+        {10, -1.0, -1000.0, 0.0, 0.0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        FileSpec spec;
+        spec.version = c.version;
+        spec.samples[0].inReport = 0;
+        const std::string path = "./v" + std::to_string(c.version) + ".bin";
+        WriteFile(path, Encode(spec));
+        auto series = MarkedSeries();
+        series->humidity = 99;
+        series->printXAxisLength = 99;
+        series->samples[0].inReport = 0;
+        series->samples[0].forceP005 = 99;
+
+        ASSERT_EQ(LoadSeries(*series, path), 0);
+
+        EXPECT_EQ(series->isNew, 0);
+        EXPECT_STREQ(series->filePath, path.c_str());
+        EXPECT_EQ(series->humidity, c.humidity);
+        EXPECT_EQ(series->temperature, c.temperature);
+        EXPECT_EQ(series->printXAxisLength, c.printX);
+        EXPECT_EQ(series->printYAxisLength, c.printY);
+        EXPECT_EQ(series->forceChannel, 6);
+        const SampleRecord &x = series->samples[0];
+        EXPECT_EQ(x.inReport, c.inReport);
+        EXPECT_DOUBLE_EQ(x.area, 78.539816325);
+        EXPECT_STREQ(x.elongationFormat, "%.02lf");
+        EXPECT_STREQ(x.forceFormat, "%.02lf");
+        EXPECT_DOUBLE_EQ(x.curveR[1], 25.46);
+        EXPECT_DOUBLE_EQ(x.curveT[1], 0.010);
+        if (c.version == 12) {
+            EXPECT_EQ(x.forceP005, 1);
+            EXPECT_EQ(x.forceP02, 3);
+            EXPECT_EQ(x.forceP1, 5);
+        } else {
+            EXPECT_DOUBLE_EQ(x.forceP005, 2 * x.area * 0.001);
+            EXPECT_DOUBLE_EQ(x.forceP02, 4 * x.area * 0.001);
+            EXPECT_DOUBLE_EQ(x.forceP1, 6 * x.area * 0.001);
+        }
+        // Slots from sampleCount on are not touched.
+        EXPECT_STREQ(series->samples[1].designation, "M1");
+        EXPECT_EQ(series->sampleCount, 1);
+    }
+}
+
+TEST_F(SeriesFile, RoundTripQuantisesCurves)
+{
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "Anna Nowak");
+    SetText(series->heatNumber, "7/A");
+    SetText(series->testDate, "2024-11-02");
+    SetText(series->description, std::string(1024, 'd'));
+    series->crossSectionShape = Rectangular;
+    series->humidity = 0.0;
+    series->temperature = -273.0;
+    series->elongationChannel = 0;
+    series->forceChannel = 7;
+    series->xQuantity = Time;
+    series->yQuantity = Stress;
+    series->xScaleIndex = -5;
+    series->yScaleIndex = 17;
+    series->printXAxisLength = 0.25;
+    series->printYAxisLength = 1e6;
+    series->sampleCount = 3;
+    const double steps[3][2] = {{0.01, 0.1}, {0.005, 0.02}, {0.002, 0.01}};
+    for (int k = 0; k < 3; ++k) {
+        SampleRecord &x = series->samples[k];
+        SetText(x.designation, "S" + std::to_string(k));
+        x.dimension1 = 20 + k;
+        x.dimension2 = 5;
+        x.gaugeLength = 80;
+        x.maxForce = 40 + k;
+        x.modulusE = 210;
+        x.forceP005 = 0.5;
+        x.stressP1 = 333;
+        x.elongationResolution = steps[k][0];
+        x.forceResolution = steps[k][1];
+        x.inReport = static_cast<std::uint8_t>(k % 2);
+        x.chartSwitches[7 + k] = 1;
+        x.pointCount = k == 2 ? 0 : 1000 * (k + 1);
+        for (int i = 0; i < x.pointCount; ++i) {
+            x.curveA[i] = 0.0123457 * i;
+            x.curveL[i] = -0.0037 * i;
+            x.curveT[i] = 0.0050004 * i + 0.0004;
+            x.curveF[i] = 0.01234 * i;
+            x.curveR[i] = 1.23456 * i;
+        }
+    }
+    series->samples[0].curveT[1] = 0.029; // a whole millisecond count that binary cannot hold exactly
+    series->samples[0].curveT[2] = 0.0299;
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+
+    auto loaded = MarkedSeries();
+    ASSERT_EQ(LoadSeries(*loaded, "./2024/11/7_A.bin"), 0);
+
+    EXPECT_STREQ(loaded->heatNumber, "7/A");
+    EXPECT_STREQ(loaded->testedBy, "Anna Nowak");
+    EXPECT_EQ(std::string(loaded->description), std::string(1024, 'd'));
+    EXPECT_EQ(loaded->humidity, 0.0);
+    EXPECT_EQ(loaded->temperature, -273.0);
+    EXPECT_EQ(loaded->elongationChannel, 0);
+    EXPECT_EQ(loaded->forceChannel, 7);
+    EXPECT_EQ(loaded->xQuantity, Time);
+    EXPECT_EQ(loaded->yQuantity, Stress);
+    EXPECT_EQ(loaded->xScaleIndex, -5);
+    EXPECT_EQ(loaded->yScaleIndex, 17);
+    EXPECT_EQ(loaded->printXAxisLength, 0.25);
+    EXPECT_EQ(loaded->printYAxisLength, 1e6);
+    EXPECT_EQ(loaded->sampleCount, 3);
+    EXPECT_STREQ(loaded->samples[3].designation, "M3");
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("specimen " + std::to_string(k));
+        const SampleRecord &a = series->samples[k], &b = loaded->samples[k];
+        EXPECT_STREQ(b.designation, a.designation);
+        EXPECT_EQ(b.dimension1, a.dimension1);
+        EXPECT_EQ(b.area, a.dimension1 * 5);
+        EXPECT_EQ(b.maxForce, a.maxForce);
+        EXPECT_EQ(b.modulusE, 210);
+        EXPECT_EQ(b.forceP005, 0.5);
+        EXPECT_EQ(b.stressP1, 333);
+        EXPECT_EQ(b.elongationResolution, a.elongationResolution);
+        EXPECT_EQ(b.forceResolution, a.forceResolution);
+        EXPECT_EQ(b.inReport, a.inReport);
+        EXPECT_EQ(0, std::memcmp(b.chartSwitches, a.chartSwitches, 10));
+        ASSERT_EQ(b.pointCount, a.pointCount);
+        const double er = a.elongationResolution, fr = a.forceResolution;
+        for (int i = 0; i < a.pointCount; ++i) {
+            ASSERT_EQ(b.curveA[i], std::floor(a.curveA[i] / er + 0.5) * er) << i;
+            ASSERT_EQ(b.curveL[i], std::floor(a.curveL[i] / er + 0.5) * er) << i;
+            ASSERT_EQ(b.curveF[i], std::floor(a.curveF[i] / fr + 0.5) * fr) << i;
+            ASSERT_EQ(b.curveR[i], std::floor(a.curveR[i] / fr + 0.5) * fr) << i;
+            if (i > 2) {
+                ASSERT_EQ(b.curveT[i], std::floor(a.curveT[i] * 1000) * 0.001) << i;
+            }
+        }
+    }
+    EXPECT_EQ(loaded->samples[0].curveT[1], 29 * 0.001);
+    EXPECT_EQ(loaded->samples[0].curveT[2], 29 * 0.001);
+
+    // A loaded series saved again gives the same file: nothing drifts.
+    const std::vector<std::uint8_t> first = ReadFile("./2024/11/7_A.bin");
+    ASSERT_EQ(SaveSeries(*loaded, false), 0);
+    EXPECT_EQ(ReadFile("./2024/11/7_A.bin"), first);
+}
+
+TEST_F(SeriesFile, ReadChecksAtTheirLimits)
+{
+    using Change = std::function<void(FileSpec &)>;
+    auto text = [](std::string FileSpec::*field, size_t length) {
+        return Change([=](FileSpec &f) { f.*field = std::string(length, 'x'); });
+    };
+    auto points = [](std::int32_t stored, size_t present) {
+        return Change([=](FileSpec &f) {
+            f.samples[0].pointCount = stored;
+            f.samples[0].points.assign(present, {1, 1, 1, 1, 1});
+        });
+    };
+    auto samples = [](std::int32_t stored, size_t present) {
+        return Change([=](FileSpec &f) {
+            f.sampleCount = stored;
+            f.samples.assign(present, SampleSpec{});
+        });
+    };
+    const double nan = std::nan("");
+    struct Case
+    {
+        const char *name;
+        Change change;
+        bool loads;
+    } cases[] = {
+        {"magic HK13", [](FileSpec &f) { f.magic = "HK13"; }, false},
+        {"magic hk12", [](FileSpec &f) { f.magic = "hk12"; }, false},
+        {"heat 20", text(&FileSpec::heat, 20), true},
+        {"heat 21", text(&FileSpec::heat, 21), false},
+        {"test number 40", text(&FileSpec::testNumber, 40), true},
+        {"test number 41", text(&FileSpec::testNumber, 41), false},
+        {"date 12", text(&FileSpec::date, 12), true},
+        {"date 13", text(&FileSpec::date, 13), false},
+        {"characteristic 60", text(&FileSpec::characteristic, 60), true},
+        {"characteristic 61", text(&FileSpec::characteristic, 61), false},
+        {"material 40", text(&FileSpec::material, 40), true},
+        {"material 41", text(&FileSpec::material, 41), false},
+        {"remarks1 40", text(&FileSpec::remarks1, 40), true},
+        {"remarks1 41", text(&FileSpec::remarks1, 41), false},
+        {"remarks2 40", text(&FileSpec::remarks2, 40), true},
+        {"remarks2 41", text(&FileSpec::remarks2, 41), false},
+        {"tested by 40", text(&FileSpec::testedBy, 40), true},
+        {"tested by 41", text(&FileSpec::testedBy, 41), false},
+        {"description 1024", text(&FileSpec::description, 1024), true},
+        {"description 1025", text(&FileSpec::description, 1025), false},
+        {"description length -1", [](FileSpec &f) { f.descriptionLength = -1; }, false},
+        {"empty texts", [](FileSpec &f) { f.heat = f.date = f.description = ""; }, true},
+        {"shape 0", [](FileSpec &f) { f.shape = 0; }, true},
+        {"shape 2", [](FileSpec &f) { f.shape = 2; }, true},
+        {"shape -1", [](FileSpec &f) { f.shape = -1; }, false},
+        {"shape 3", [](FileSpec &f) { f.shape = 3; }, false},
+        {"elongation channel 0", [](FileSpec &f) { f.elongationChannel = 0; }, true},
+        {"elongation channel 3", [](FileSpec &f) { f.elongationChannel = 3; }, true},
+        {"elongation channel -1", [](FileSpec &f) { f.elongationChannel = -1; }, false},
+        {"elongation channel 4", [](FileSpec &f) { f.elongationChannel = 4; }, false},
+        {"force range 0", [](FileSpec &f) { f.forceRange = 0; }, true},
+        {"force range 3", [](FileSpec &f) { f.forceRange = 3; }, true},
+        {"force range -1", [](FileSpec &f) { f.forceRange = -1; }, false},
+        {"force range 4", [](FileSpec &f) { f.forceRange = 4; }, false},
+        {"quantities and scales unchecked",
+         [](FileSpec &f) { f.xQuantity = f.yQuantity = f.xScale = f.yScale = -99; }, true},
+        {"no specimens", samples(0, 0), true},
+        {"ten specimens", samples(10, 10), true},
+        {"eleven specimens", samples(11, 11), false},
+        {"count -1", samples(-1, 0), false},
+        {"count 2, one block", samples(2, 1), false},
+        {"designation 10", [](FileSpec &f) { f.samples[0].designation = std::string(10, 'p'); }, true},
+        {"designation 11", [](FileSpec &f) { f.samples[0].designation = std::string(11, 'p'); }, false},
+        {"elongation step tiny", [](FileSpec &f) { f.samples[0].elongationResolution = 1e-300; }, true},
+        {"elongation step 0", [](FileSpec &f) { f.samples[0].elongationResolution = 0; }, false},
+        {"elongation step -0.01", [](FileSpec &f) { f.samples[0].elongationResolution = -0.01; }, false},
+        {"elongation step NaN", [=](FileSpec &f) { f.samples[0].elongationResolution = nan; }, false},
+        {"force step 0", [](FileSpec &f) { f.samples[0].forceResolution = 0; }, false},
+        {"force step -1", [](FileSpec &f) { f.samples[0].forceResolution = -1; }, false},
+        {"force step NaN", [=](FileSpec &f) { f.samples[0].forceResolution = nan; }, false},
+        {"points 119999", points(119999, 119999), true},
+        {"points 120000", points(120000, 120000), false},
+        {"points -1", points(-1, 0), false},
+        {"points 3, two present", points(3, 2), false},
+        {"trailing bytes", points(2, 3), true},
+    };
+    const auto before = MarkedSeries();
+    auto target = MarkedSeries();
+    auto loaded = std::make_unique<SeriesData>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSpec spec;
+        c.change(spec);
+        if (c.loads) {
+            EXPECT_EQ(LoadImage(*loaded, Encode(spec)), 0);
+        } else {
+            EXPECT_EQ(LoadImage(*target, Encode(spec)), -1);
+            EXPECT_EQ(target->heatNumber, std::string("MARK"));
+        }
+    }
+    ExpectSameSeries(*target, *before);
+}
+
+TEST_F(SeriesFile, EveryTruncationIsRefusedAndChangesNothing)
+{
+    FileSpec spec;
+    spec.samples.resize(2);
+    spec.samples[1].designation = "P2";
+    const std::vector<std::uint8_t> image = Encode(spec);
+    const auto before = MarkedSeries();
+    auto target = MarkedSeries();
+    std::vector<std::uint8_t> beforeImage, afterImage;
+    ASSERT_TRUE(BuildSeriesImage(*before, beforeImage));
+    for (size_t size = 0; size < image.size(); ++size) {
+        ASSERT_EQ(LoadSeriesImage(*target, image.data(), size), -1) << size;
+        ASSERT_TRUE(BuildSeriesImage(*target, afterImage));
+        ASSERT_EQ(afterImage, beforeImage) << size;
+    }
+    ExpectSameSeries(*target, *before);
+    EXPECT_EQ(LoadSeriesImage(*target, image.data(), image.size()), 0);
+}
+
+TEST_F(SeriesFile, UnreadablePathsAreRefusedWithoutHanging)
+{
+    fs::create_directories("./dir.bin");
+    ASSERT_EQ(::mkfifo("./fifo.bin", 0600), 0);
+    WriteFile("./empty.bin", {});
+    const std::vector<std::uint8_t> good = Encode(FileSpec{});
+    WriteFile("./" + std::string(251, 'n') + ".bin", good);
+    const auto before = MarkedSeries();
+    auto target = MarkedSeries();
+    const std::string paths[] = {"./missing.bin", "./dir.bin", "./fifo.bin",
+                                 "./empty.bin",   "",          "./" + std::string(251, 'n') + ".bin"};
+    for (const std::string &path : paths)
+        EXPECT_EQ(LoadSeries(*target, path), -1) << path;
+    ExpectSameSeries(*target, *before);
+}
+
+TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
+{
+    auto first = std::make_unique<SeriesData>();
+    ResetSeries(*first, "");
+    FillFromSpec(*first, FileSpec{});
+    ASSERT_EQ(SaveSeries(*first, true), 0);
+    const std::vector<std::uint8_t> saved = ReadFile("./2005/03/12_2005.bin");
+
+    auto bigger = std::make_unique<SeriesData>();
+    ResetSeries(*bigger, "");
+    FillFromSpec(*bigger, FileSpec{});
+    bigger->samples[0].pointCount = 50000;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = SaveSeries(*bigger, true);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(bigger->isNew, 1);
+    EXPECT_EQ(ReadFile("./2005/03/12_2005.bin"), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator("./2005/03"), fs::directory_iterator()), 1);
+
+    // A series the reader would refuse is not written at all.
+    const std::function<void(SeriesData &)> breaks[] = {
+        [](SeriesData &s) { s.sampleCount = 11; },
+        [](SeriesData &s) { s.samples[0].pointCount = MaxCurvePoints; },
+        [](SeriesData &s) { s.samples[0].forceResolution = 0; },
+        [](SeriesData &s) { s.forceChannel = 3; },
+    };
+    for (const auto &brk : breaks) {
+        FillFromSpec(*bigger, FileSpec{});
+        brk(*bigger);
+        EXPECT_EQ(SaveSeries(*bigger, false), -1);
+        EXPECT_EQ(ReadFile("./2005/03/12_2005.bin"), saved);
+    }
+}
+
+TEST_F(SeriesFile, SavesToTheLoadedPathOrTheBuiltOne)
+{
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "");
+    SetText(series->heatNumber, "12/2005");
+    SetText(series->testDate, "2005-03-14");
+    EXPECT_FALSE(SeriesFileExists("2005-03-14", "12/2005"));
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+    EXPECT_TRUE(fs::is_regular_file("./2005/03/12_2005.bin"));
+    EXPECT_TRUE(SeriesFileExists("2005-03-14", "12/2005"));
+
+    fs::create_directories("./elsewhere");
+    fs::copy_file("./2005/03/12_2005.bin", "./elsewhere/x.bin");
+    ASSERT_EQ(LoadSeries(*series, "./elsewhere/x.bin"), 0);
+    SetText(series->heatNumber, "changed");
+    SetText(series->testDate, "2006-01-01");
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+    EXPECT_FALSE(fs::exists("./2006"));
+    ASSERT_EQ(LoadSeries(*series, "./elsewhere/x.bin"), 0);
+    EXPECT_STREQ(series->heatNumber, "changed");
+}
+
+TEST(SeriesFileName, BuildsYearMonthHeatPaths)
+{
+    struct Case
+    {
+        const char *date, *heat, *path;
+    } cases[] = {
+        {"2005-03-14", "12/2005", "./2005/03/12_2005.bin"},
+        {"2024-12-01", "A/B/C", "./2024/12/A_B_C.bin"},
+        {"2024-12-01", "..", "./2024/12/...bin"},
+        {"../../x", "h", "./____/__/h.bin"}, // a date from a file cannot climb out
+        {"", "h", ".///h.bin"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SeriesFileName(c.date, c.heat), c.path) << c.date << " " << c.heat;
+    EXPECT_EQ(SeriesFileName("2005-03-14", "12/2005", ".txt"), "./2005/03/12_2005.txt");
+}
+
+class RecentSeries : public InTempDir
+{
+};
+
+TEST_F(RecentSeries, SamePathTwiceIsListedOnce)
+{
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "");
+    SetText(series->heatNumber, "A");
+    SetText(series->testDate, "2005-03-14");
+    ASSERT_EQ(SaveSeries(*series, true), 0);
+    ASSERT_EQ(SaveSeries(*series, true), 0);
+    const std::vector<std::uint8_t> line = ReadFile("./hk240.num");
+    EXPECT_EQ(std::string(line.begin(), line.end()), "./2005/03/A.bin#%$");
+    EXPECT_EQ(RecentSeriesList().Paths(), std::vector<std::string>{"./2005/03/A.bin"});
+}
+
+TEST_F(RecentSeries, KeepsTheNewestFiveAndListedPathsKeepTheirPlace)
+{
+    const RecentSeriesList list;
+    EXPECT_EQ(list.ReadLine(), "");
+    EXPECT_TRUE(list.Paths().empty());
+    for (int i = 1; i <= 6; ++i)
+        list.Enter("./p" + std::to_string(i));
+    EXPECT_EQ(list.ReadLine(), "./p6#%$./p5#%$./p4#%$./p3#%$./p2#%$");
+    list.Enter("./p4");
+    list.Enter("./p"); // ends other entries, but is a different path
+    EXPECT_EQ(list.Paths(), (std::vector<std::string>{"./p", "./p6", "./p5", "./p4", "./p3"}));
+
+    // A hand-edited list: trailing blanks, blanks before separators, more than five entries.
+    std::ofstream("./hk240.num") << "a  #%$b#%$c#%$d#%$e#%$f#%$ \r\n";
+    EXPECT_EQ(list.Paths(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    std::ofstream("./hk240.num") << std::string(3000, 'y');
+    EXPECT_EQ(list.ReadLine().size(), 2047u);
+}
+
+TEST(RecentSeriesHeat, FromThePath)
+{
+    EXPECT_EQ(RecentSeriesList::HeatNumberOf("./2005/03/12_2005.bin"), "12/2005");
+    EXPECT_EQ(RecentSeriesList::HeatNumberOf("./2005/03/\xC6ma.bin"), "\xC6ma");
+    EXPECT_EQ(RecentSeriesList::HeatNumberOf("x.bin"), "x");
+    EXPECT_EQ(RecentSeriesList::HeatNumberOf("./a/bin"), "");
+}
+
+class CopySeries : public InTempDir
+{
+};
+
+TEST_F(CopySeries, ProtectsTheOriginalOnce)
+{
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "");
+    EXPECT_EQ(CopySeriesFile(*series, true), -3);
+
+    FillFromSpec(*series, FileSpec{});
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+    ASSERT_EQ(LoadSeries(*series, "./2005/03/12_2005.bin"), 0);
+    const std::vector<std::uint8_t> original = ReadFile("./2005/03/12_2005.bin");
+    EXPECT_EQ(CompanionFilePath("./2005/03/12_2005.bin"), "./2005/03/12_2005kopia.bin");
+
+    EXPECT_EQ(CopySeriesFile(*series, true), 0);
+    EXPECT_EQ(ReadFile("./2005/03/12_2005kopia.bin"), original);
+
+    series->samples[0].maxForce = 99;
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+    EXPECT_EQ(CopySeriesFile(*series, true), -2); // the first original stays
+    EXPECT_EQ(ReadFile("./2005/03/12_2005kopia.bin"), original);
+
+    ASSERT_EQ(LoadSeries(*series, "./2005/03/12_2005kopia.bin"), 0);
+    EXPECT_EQ(CopySeriesFile(*series, false), -1);
+
+    SetText(series->filePath, "./2005/03/gone.bin");
+    EXPECT_EQ(CopySeriesFile(*series, true), -2);
+    EXPECT_FALSE(fs::exists("./2005/03/gonekopia.bin"));
+}
