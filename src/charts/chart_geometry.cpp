@@ -11,20 +11,13 @@ namespace hk240 {
 
 namespace {
 
-// Far enough outside any target that clipping still works, small enough for int arithmetic.
-constexpr double CoordinateLimit = 268435456.0;
+using detail::CoordinateLimit;
 
 double Limited(double v)
 {
     if (std::isnan(v))
         return 0.0;
     return std::clamp(v, -CoordinateLimit, CoordinateLimit);
-}
-
-// The mapping's rounding: truncate (v + 0.5), as the drawing layer always did.
-int RoundTruncated(double v)
-{
-    return static_cast<int>(Limited(v + 0.5));
 }
 
 // Rounding of clipped ends, which may be negative device heights.
@@ -50,6 +43,40 @@ double LargestOf(const double *v, int count)
         if (v[i] > m)
             m = v[i];
     return m;
+}
+
+// detail::RoundUnits(v / step) as XToPixel and YToPixel compute it, with a multiplication: the
+// product is within a few units in the last place of the quotient, so it can only round to
+// another whole unit when it lies that close to a rounding edge, and then the division decides.
+[[gnu::noinline]] int ExactUnits(double v, double step)
+{
+    return detail::RoundUnits(v / step);
+}
+
+inline int MapUnits(double v, double step, double reciprocal)
+{
+    const double q = v * reciprocal;
+    const double t = q + 0.5;
+    if (t > -CoordinateLimit && t < CoordinateLimit) {
+        const int units = static_cast<int>(t);
+        const double fraction = std::abs(t - units);
+        const double margin = (std::abs(q) + 1.0) * 1e-15;
+        if (fraction > margin && fraction < 1.0 - margin)
+            return units;
+    }
+    return ExactUnits(v, step);
+}
+
+// Continues the open run when the segment starts where it ends, else opens a new one.
+void AppendSegment(std::vector<DevicePoint> &points, std::vector<size_t> &runEnds, DevicePoint from,
+                   DevicePoint to)
+{
+    if (points.empty() || !(points.back() == from)) {
+        if (!points.empty())
+            runEnds.push_back(points.size());
+        points.push_back(from);
+    }
+    points.push_back(to);
 }
 
 } // namespace
@@ -202,21 +229,59 @@ void ChartGeometry::AutoScale(const double *x, const double *y, int count)
     AutoScaleY(y, count);
 }
 
-int ChartGeometry::XToPixel(double x) const
-{
-    return x0_ + 5 * scale_ + RoundTruncated((x - xMin) * px_ / xStep);
-}
-
-int ChartGeometry::YToPixel(double y) const
-{
-    return y0_ + direction_ * (RoundTruncated((y - yMin) * py_ / yStep) + 5 * scale_);
-}
-
 double ChartGeometry::PixelToX(int p) const
 {
     if (px_ == 0)
         return xMin;
     return (p - 5 * scale_ - x0_) * xStep / px_ + xMin;
+}
+
+size_t ChartGeometry::MapCurve(const double *x, const double *y, int count, bool reduce, DevicePoint *out,
+                               int yFactor) const
+{
+    const double xReciprocal = 1.0 / xStep;
+    const double yReciprocal = 1.0 / yStep;
+    const int xBase = x0_ + 5 * scale_;
+    const auto mapX = [&](int i) { return xBase + MapUnits((x[i] - xMin) * px_, xStep, xReciprocal); };
+    const auto mapY = [&](int i) {
+        return (y0_ + direction_ * (MapUnits((y[i] - yMin) * py_, yStep, yReciprocal) + 5 * scale_)) *
+               yFactor;
+    };
+    if (!reduce) {
+        for (int i = 0; i < count; ++i)
+            out[i] = DevicePoint{mapX(i), mapY(i)};
+        return static_cast<size_t>(count);
+    }
+    // Heights map monotonically, so the lowest and highest values give the extreme points and
+    // only those need their y mapped.
+    size_t n = 0;
+    int i = 0;
+    int column = count > 0 ? mapX(0) : 0;
+    while (i < count) {
+        int low = i;
+        int high = i;
+        int j = i + 1;
+        int next = column;
+        for (; j < count; ++j) {
+            next = mapX(j);
+            if (next != column)
+                break;
+            if (y[j] < y[low])
+                low = j;
+            if (y[j] > y[high])
+                high = j;
+        }
+        const int keep[4] = {i, std::min(low, high), std::max(low, high), j - 1};
+        int previous = -1;
+        for (const int k : keep) {
+            if (k != previous)
+                out[n++] = DevicePoint{column, mapY(k)};
+            previous = k;
+        }
+        i = j;
+        column = next;
+    }
+    return n;
 }
 
 bool ChartGeometry::IsInPlot(int px, int py) const
@@ -226,7 +291,7 @@ bool ChartGeometry::IsInPlot(int px, int py) const
 }
 
 void ChartGeometry::ClipCurve(const double *x, const double *y, int count, std::vector<DevicePoint> &points,
-                              std::vector<size_t> &runEnds) const
+                              std::vector<size_t> &runEnds, bool reduce) const
 {
     points.clear();
     runEnds.clear();
@@ -239,17 +304,25 @@ void ChartGeometry::ClipCurve(const double *x, const double *y, int count, std::
     const double top = bottom + plotHeight_;
 
     // Heights are measured upwards (device y times d), so "below" means the same on every target.
-    int xa = XToPixel(x[0]);
-    int ha = YToPixel(y[0]) * d;
-    for (int i = 1; i < count; ++i) {
-        const int xb = XToPixel(x[i]);
-        const int hb = YToPixel(y[i]) * d;
+    if (mapped_.size() < static_cast<size_t>(count))
+        mapped_.resize(static_cast<size_t>(count));
+    const size_t n = MapCurve(x, y, count, reduce, mapped_.data(), d);
+    int xa = mapped_[0].x;
+    int ha = mapped_[0].y;
+    for (size_t i = 1; i < n; ++i) {
+        const int xb = mapped_[i].x;
+        const int hb = mapped_[i].y;
         const int pxa = xa;
         const int pha = ha;
         xa = xb;
         ha = hb;
         if (pxa > right || xb < left || (pxa == xb && pha == hb))
             continue;
+        if (pxa >= left && xb <= right && pha >= bottom && pha <= top && hb >= bottom && hb <= top) {
+            // wholly inside, the common case: no clipping arithmetic
+            AppendSegment(points, runEnds, DevicePoint{pxa, pha * d}, DevicePoint{xb, hb * d});
+            continue;
+        }
         double sx = pxa;
         double sh = pha;
         double ex = xb;
@@ -276,21 +349,15 @@ void ChartGeometry::ClipCurve(const double *x, const double *y, int count, std::
         clipEnd(ex, eh, oex, oeh, osx, osh);
         const DevicePoint from{RoundNearest(sx), RoundNearest(sh) * d};
         const DevicePoint to{RoundNearest(ex), RoundNearest(eh) * d};
-        if (from == to)
-            continue;
-        if (points.empty() || !(points.back() == from)) {
-            if (!points.empty())
-                runEnds.push_back(points.size());
-            points.push_back(from);
-        }
-        points.push_back(to);
+        if (!(from == to))
+            AppendSegment(points, runEnds, from, to);
     }
     if (!points.empty())
         runEnds.push_back(points.size());
 }
 
 size_t ChartGeometry::ClampCurve(const double *x, const double *y, int count,
-                                 std::vector<DevicePoint> &buffer) const
+                                 std::vector<DevicePoint> &buffer, bool reduce) const
 {
     if (x == nullptr || y == nullptr || count <= 0)
         return 0;
@@ -300,12 +367,13 @@ size_t ChartGeometry::ClampCurve(const double *x, const double *y, int count,
     const int low = std::min(y0_, far);
     const int high = std::max(y0_, far);
     const int right = x0_ + plotWidth_;
+    const size_t mapped = MapCurve(x, y, count, reduce, buffer.data(), 1);
     size_t n = 0;
-    for (int i = 0; i < count; ++i) {
-        const int p = XToPixel(x[i]);
-        if (p < x0_ || p > right)
+    for (size_t i = 0; i < mapped; ++i) {
+        const DevicePoint p = buffer[i];
+        if (p.x < x0_ || p.x > right)
             continue;
-        buffer[n++] = DevicePoint{p, std::clamp(YToPixel(y[i]), low, high)};
+        buffer[n++] = DevicePoint{p.x, std::clamp(p.y, low, high)};
     }
     return n;
 }

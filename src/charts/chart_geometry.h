@@ -35,6 +35,21 @@ size_t ReduceToColumns(DevicePoint *points, size_t count);
 void RasterizePolyline(std::uint32_t *pixels, int width, int height, std::ptrdiff_t stride,
                        const DevicePoint *points, size_t count, std::uint32_t colour);
 
+namespace detail {
+// Far enough outside any target that clipping still works, small enough for int arithmetic.
+inline constexpr double CoordinateLimit = 268435456.0;
+// The mapping's rounding: truncate (v + 0.5), limited to the range above (NaN gives 0).
+inline int RoundUnits(double v)
+{
+    v += 0.5;
+    if (v >= -CoordinateLimit && v <= CoordinateLimit)
+        return static_cast<int>(v);
+    return v > CoordinateLimit ? static_cast<int>(CoordinateLimit)
+           : v < 0             ? -static_cast<int>(CoordinateLimit)
+                               : 0;
+}
+} // namespace detail
+
 // Geometry, view state and coordinate mapping of an x-y chart, without any drawing. The renderer
 // paints what this computes; the chart windows read the plot rectangle from it for clicks.
 class ChartGeometry
@@ -51,19 +66,26 @@ public:
     void AutoScaleY(const double *y, int count);
     void AutoScale(const double *x, const double *y, int count);
 
-    int XToPixel(double x) const;
-    int YToPixel(double y) const;
+    int XToPixel(double x) const { return x0_ + 5 * scale_ + detail::RoundUnits((x - xMin) * px_ / xStep); }
+    int YToPixel(double y) const
+    {
+        return y0_ + direction_ * (detail::RoundUnits((y - yMin) * py_ / yStep) + 5 * scale_);
+    }
     double PixelToX(int p) const;
     // Inside the plot rectangle spanned by the two axes (borders included).
     bool IsInPlot(int px, int py) const;
 
     // The visible pieces of a curve, segment by segment clipped to the plot, joined into runs of
     // connected points: run k is points[runEnds[k-1] .. runEnds[k]). Outputs are cleared first.
+    // `reduce`: only the first, lowest, highest and last point of each run of points sharing a
+    // device column are taken (see ReduceToColumns), which leaves a one-unit line's pixels as
+    // they are, since the mapping and the clipping keep the order of heights.
     void ClipCurve(const double *x, const double *y, int count, std::vector<DevicePoint> &points,
-                   std::vector<size_t> &runEnds) const;
+                   std::vector<size_t> &runEnds, bool reduce = false) const;
     // The points of a curve inside the x range with y clamped to the plot, for the live chart.
     // Returns the number of points written to `buffer` (grown when too small).
-    size_t ClampCurve(const double *x, const double *y, int count, std::vector<DevicePoint> &buffer) const;
+    size_t ClampCurve(const double *x, const double *y, int count, std::vector<DevicePoint> &buffer,
+                      bool reduce = false) const;
     // The line y = slope * x + intercept over eleven divisions, clipped to the plot's height.
     bool ClipStraightLine(double slope, double intercept, DevicePoint &from, DevicePoint &to) const;
     // Device x of a marker, false when it falls outside the plot.
@@ -92,6 +114,12 @@ public:
     double yStep = 1.0;
 
 private:
+    // XToPixel and YToPixel (times yFactor) of many points at once, without a division per
+    // point; with `reduce` only of the points ClipCurve describes. Returns the number written.
+    size_t MapCurve(const double *x, const double *y, int count, bool reduce, DevicePoint *out,
+                    int yFactor) const;
+
+    mutable std::vector<DevicePoint> mapped_;
     int scale_;
     int direction_ = -1;
     int left_ = 0;

@@ -260,7 +260,7 @@ void ChartRenderer::DrawCurve(const double *x, const double *y, int count, const
 {
     if (count < 2 || !Attached())
         return;
-    ClipCurve(x, y, count, points_, runEnds_);
+    ClipCurve(x, y, count, points_, runEnds_, columnReduction_);
     if (points_.empty())
         return;
     if (QImage *image = RasterTarget()) {
@@ -288,7 +288,7 @@ void ChartRenderer::DrawCurveFast(const double *x, const double *y, int count, c
 {
     if (!Attached())
         return;
-    const size_t n = ClampCurve(x, y, count, points_);
+    const size_t n = ClampCurve(x, y, count, points_, columnReduction_);
     if (n == 0)
         return;
     if (QImage *image = RasterTarget()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -71,7 +72,7 @@ TEST(ChartGeometry, CoordinateMapping)
             {&screen, 2.5, 120},
             {&screen, 7.0, 993},
             {&screen, 1.9, 5}, // truncated (v + 0.5): -18.9 gives -18
-            // paper: x0 + 10 + round(x * 149 / 2)
+                               // paper: x0 + 10 + round(x * 149 / 2)
             {&paper, 0.0, 46},
             {&paper, 1.0, 121},
             {&paper, 10.0, 791},
@@ -253,6 +254,49 @@ TEST(ChartGeometry, FastCurveDropsOutsideXAndClampsY)
     EXPECT_EQ(buffer[1], (DevicePoint{120, g.YToPixel(4.0)}));
     EXPECT_EQ(buffer[2], (DevicePoint{217, 9})); // above the plot: on the top
     EXPECT_EQ(buffer[3], (DevicePoint{314, g.YToPixel(2.0)}));
+}
+
+// Curves are mapped in bulk; every point must land where XToPixel and YToPixel put it, also on
+// the rounding edges.
+TEST(ChartGeometry, BulkMappingMatchesTheMappingFunctions)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (ChartGeometry g : {ScreenChart(), PaperChart()}) {
+        for (double step : {0.3, 0.7, 2.5, 1e-3, 37.0}) {
+            g.xStep = step;
+            g.yStep = step * 3.1;
+            g.xMin = step * 0.37;
+            g.yMin = -step;
+            std::vector<double> x, y;
+            for (int i = 0; i < 4000; ++i) {
+                const double k = std::floor(unit(random) * 1200.0);
+                // half-unit edges exactly, and random positions
+                x.push_back(i % 2 ? g.xMin + (k + 0.5) * step / g.PixelsPerXDivision()
+                                  : g.xMin + unit(random) * 11.0 * step);
+                y.push_back(i % 3 ? g.yMin + (k - 20.5) * g.yStep / g.PixelsPerYDivision()
+                                  : g.yMin + (unit(random) * 12.0 - 1.0) * g.yStep);
+            }
+            // the x range covers the whole plot, so the fast curve keeps exactly the points inside it
+            std::vector<DevicePoint> buffer;
+            const size_t n = g.ClampCurve(x.data(), y.data(), static_cast<int>(x.size()), buffer);
+            const int far = g.Y0() + g.Direction() * g.PlotHeight();
+            size_t k = 0;
+            for (size_t i = 0; i < x.size(); ++i) {
+                const int px = g.XToPixel(x[i]);
+                if (px < g.X0() || px > g.X0() + g.PlotWidth())
+                    continue;
+                ASSERT_LT(k, n);
+                ASSERT_EQ(buffer[k].x, px) << step << " " << i;
+                ASSERT_EQ(buffer[k].y,
+                          std::clamp(g.YToPixel(y[i]), std::min(g.Y0(), far), std::max(g.Y0(), far)))
+                    << step << " " << i;
+                ++k;
+            }
+            EXPECT_EQ(k, n);
+            EXPECT_GT(n, 1000u);
+        }
+    }
 }
 
 TEST(ChartGeometry, StraightLineAndMarker)

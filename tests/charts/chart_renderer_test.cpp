@@ -188,9 +188,14 @@ TEST_F(ScreenChart, ColumnReductionDrawsTheSamePicture)
 {
     std::vector<double> a, r;
     TensileCurve(120000, a, r);
-    // and a few points outside the plot in every direction
-    a.insert(a.end(), {24.5, 24.5, 30.0, 30.0, 60.0});
-    r.insert(r.end(), {-40.0, 900.0, 900.0, -40.0, 100.0});
+    // elongation readings jitter, so x does not always grow
+    std::mt19937 random(5);
+    std::normal_distribution<double> jitter(0.0, 0.003);
+    for (double &x : a)
+        x += jitter(random);
+    // a few points outside the plot in every direction, and a stretch running backwards
+    a.insert(a.end(), {24.5, 24.5, 30.0, 30.0, 60.0, 23.0, 22.9, 22.95, 22.0});
+    r.insert(r.end(), {-40.0, 900.0, 900.0, -40.0, 100.0, 300.0, 310.0, 290.0, 200.0});
     const int count = static_cast<int>(a.size());
     struct View
     {

@@ -1,0 +1,131 @@
+// Chart drawing speed: the live chart redraws frame and whole curve every 40 ms and the sample
+// chart on every key press (aim: 3 ms median at 1100 x 800 with 120 000 points); a report page
+// holds two scale-2 charts (aim: 100 ms per chart on a PDF page).
+#include "charts/chart_renderer.h"
+#include "charts/chart_widget.h"
+#include "series/series_data.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace hk240;
+
+struct Curve
+{
+    std::vector<double> a, r;
+};
+
+const Curve &TestCurve()
+{
+    static const Curve curve = [] {
+        Curve c;
+        std::mt19937 random(3);
+        std::normal_distribution<double> noise(0.0, 1.2);
+        for (int i = 0; i < MaxCurvePoints; ++i) {
+            const double x = 24.0 * i / (MaxCurvePoints - 1);
+            const double y = x < 0.2    ? 1750.0 * x
+                             : x < 15.0 ? 350.0 + 170.0 * std::sin((x - 0.2) / 14.8 * M_PI / 2)
+                                        : 520.0 - 100.0 * std::pow((x - 15.0) / 9.0, 2.0);
+            c.a.push_back(x);
+            c.r.push_back(y + noise(random));
+        }
+        return c;
+    }();
+    return curve;
+}
+
+enum class Draw { FrameOnly, Curve, CurveFast };
+
+void ScreenChart(benchmark::State &state, Draw what, bool reduce)
+{
+    const Curve &c = TestCurve();
+    ChartWidget widget;
+    widget.resize(1100, 800);
+    ChartRenderer renderer(1);
+    renderer.AttachToWindow(widget, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
+    renderer.AutoScale(c.a.data(), c.r.data(), MaxCurvePoints);
+    renderer.SetColumnReduction(reduce);
+    for (auto _ : state) {
+        renderer.DrawFrame();
+        if (what == Draw::CurveFast)
+            renderer.DrawCurveFast(c.a.data(), c.r.data(), MaxCurvePoints, Qt::black);
+        else if (what == Draw::Curve)
+            renderer.DrawCurve(c.a.data(), c.r.data(), MaxCurvePoints, Qt::black);
+        benchmark::DoNotOptimize(widget.Image().constBits());
+    }
+}
+
+void PaperChart(benchmark::State &state)
+{
+    const Curve &c = TestCurve();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.setWorldTransform(PaperTransform(writer));
+        ChartRenderer renderer(2);
+        renderer.AttachToDc(painter, 250, -565, 1950, -1665, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"),
+                            11, 11);
+        renderer.SetPointFonts(QStringLiteral("Arial"), 70);
+        renderer.xStep = 2.5;
+        renderer.yStep = 60.0;
+        renderer.DrawFrame();
+        for (double m : {0.2, 0.25, 2.0, 15.0})
+            renderer.DrawMarker(m, QColor(255, 0, 255));
+        renderer.DrawStraightLine(1750.0, 0.0, QColor(153, 0, 204));
+        renderer.DrawCurve(c.a.data(), c.r.data(), MaxCurvePoints, Qt::black);
+        painter.end();
+        bytes = static_cast<size_t>(buffer.size());
+    }
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+
+constexpr int Repetitions = 9;
+
+BENCHMARK_CAPTURE(ScreenChart, frame, Draw::FrameOnly, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(ScreenChart, frame_and_curve_fast, Draw::CurveFast, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(ScreenChart, frame_and_curve, Draw::Curve, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(ScreenChart, frame_and_curve_fast_unreduced, Draw::CurveFast, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(ScreenChart, frame_and_curve_unreduced, Draw::Curve, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(PaperChart)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->DisplayAggregatesOnly(true);
+
+} // namespace
+
+// Fonts need a GUI application; no display is needed.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
