@@ -9,4 +9,12 @@ AppState::AppState()
     acquisition.SetReadingSource(&clipboardSource);
 }
 
+const AcceleratorTable *AppState::Accelerators(int resourceId) const
+{
+    for (const AcceleratorTable &t : acceleratorTables)
+        if (t.resourceId == resourceId)
+            return &t;
+    return nullptr;
+}
+
 } // namespace hk240

@@ -65,40 +65,41 @@ template <int Precision> char *WriteFixed(char *out, double value)
     const double fraction = scaled - static_cast<double>(whole);
     if (fraction == 0.5)
         return nullptr;
-    auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
 
-    // Built backwards in a scratch block, then copied with one fixed-size move: at most 16 digits,
-    // the comma, 9 decimals and the sign, well within 32 bytes.
-    char scratch[64] = {};
-    char *const end = scratch + 32;
-    char *p = end;
+    if (std::signbit(value))
+        *out++ = '-';
+    std::uint64_t integral = rounded / scale;
+    // Digits are written straight into place from the right, so the length comes first; the
+    // values of a curve are small, so the loop runs a few rounds at most.
+    int digits = 1;
+    for (std::uint64_t limit = 10; digits < 16 && integral >= limit; limit *= 10)
+        ++digits;
+    char *p = out + digits;
+    while (integral >= 100) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * (integral % 100), 2);
+        integral /= 100;
+    }
+    if (integral >= 10)
+        std::memcpy(p - 2, DigitPairs + 2 * integral, 2);
+    else
+        p[-1] = static_cast<char>('0' + integral);
+    out += digits;
     if constexpr (Precision > 0) {
+        *out++ = ',';
         std::uint64_t decimals = rounded % scale;
-        rounded /= scale;
+        p = out + Precision;
         for (int i = 0; i < Precision / 2; ++i) {
             p -= 2;
             std::memcpy(p, DigitPairs + 2 * (decimals % 100), 2);
             decimals /= 100;
         }
         if constexpr (Precision % 2 != 0)
-            *--p = static_cast<char>('0' + decimals);
-        *--p = ',';
+            p[-1] = static_cast<char>('0' + decimals);
+        out += Precision;
     }
-    while (rounded >= 100) {
-        p -= 2;
-        std::memcpy(p, DigitPairs + 2 * (rounded % 100), 2);
-        rounded /= 100;
-    }
-    if (rounded >= 10) {
-        p -= 2;
-        std::memcpy(p, DigitPairs + 2 * rounded, 2);
-    } else {
-        *--p = static_cast<char>('0' + rounded);
-    }
-    if (std::signbit(value))
-        *--p = '-';
-    std::memcpy(out, p, 32);
-    return out + (end - p);
+    return out;
 }
 
 using FixedWriterFunction = char *(*)(char *, double);

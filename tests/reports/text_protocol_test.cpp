@@ -324,3 +324,22 @@ TEST(TextProtocolMessage, AbsolutePathOnThisPlatform)
               "Wyniki pomiarów dla wszystkich próbek zostały zapisane do pliku:\n/lab/2024/05/Łódź.txt");
     EXPECT_EQ(TextProtocolResultMessage("/lab/", ""), "Błąd zapisu tekstowego pliku serii!");
 }
+
+TEST_F(TextProtocol, FormatsFromTheFileCannotShiftColumnsOrReadOtherArguments)
+{
+    ArbitrarySeries(*series);
+    SampleRecord &s = series->samples[0];
+    SetText(s.elongationFormat, "");
+    SetText(s.forceFormat, "%s%n");
+    s.pointCount = 2;
+    s.curveT[1] = 1.5;
+    s.curveA[1] = 2.25;
+    s.curveR[1] = 7.25;
+    SetText(series->filePath, Path("odd.bin"));
+    ASSERT_EQ(WriteTextProtocol(*series), Path("odd.txt"));
+    const std::string text = Cp1250ToUtf8(ReadBytes(Path("odd.txt")));
+
+    EXPECT_NE(text.find("Wartość Fm:\t\t\t kN\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Wartość Fp0,2:\t\t\t kN\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\t1,500\t\t\t\t2,25\t\t\t\t7,2\r\n"), std::string::npos);
+}
