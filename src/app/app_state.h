@@ -1,10 +1,14 @@
 #pragma once
 
 #include "acquisition/acquisition.h"
+#include "acquisition/clipboard_source.h"
 #include "app/program_config.h"
+#include "platform/accelerator_table.h"
 #include "channels/channel_calibration.h"
 #include "series/series_data.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace hk240 {
@@ -20,8 +24,20 @@ struct AppState {
     std::string workingDirectory = "./";
     // The live configuration, profiles de-scrambled; never scrambled in place.
     ProgramConfig config;
+    // Login state: the profile slot and its rights word AND 3.
+    std::int32_t currentProfileIndex = 0;
+    std::int32_t currentRights = 0;
+    // Restored from their complemented form at start (code page 1250).
+    char versionText[20] = {};
+    char makerText[180] = {};
+    // Loaded once at start, in the order of AcceleratorTableIds.
+    std::array<AcceleratorTable, 14> acceleratorTables;
+    // The loaded table with this resource id, or nullptr.
+    const AcceleratorTable *Accelerators(int resourceId) const;
     CalibrationSet calibration;
     SeriesData series;
+    // The sampling thread reads the simulator through this source.
+    ClipboardSource clipboardSource;
     CAcquisition acquisition{calibration, series};
 };
 

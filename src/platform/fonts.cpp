@@ -11,14 +11,32 @@ QString MapFontFamily(const QString &requested)
     return QStringLiteral("Liberation Sans");
 }
 
-QFont MakeFont(const QString &requested, int pixelHeight, bool bold, bool italic)
+namespace {
+
+QFont MappedFont(const QString &requested, bool bold, bool italic)
 {
     QFont f(MapFontFamily(requested));
-    f.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
     f.setBold(bold);
     f.setItalic(italic);
-    f.setStyleHint(requested.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive) ? QFont::Monospace
-                                                                                      : QFont::SansSerif);
+    const bool fixed = requested.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive);
+    f.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
+    f.setFixedPitch(fixed);
+    return f;
+}
+
+} // namespace
+
+QFont MakeFont(const QString &requested, int pixelHeight, bool bold, bool italic)
+{
+    QFont f = MappedFont(requested, bold, italic);
+    f.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    return f;
+}
+
+QFont MakePointFont(const QString &requested, int tenthsOfPoint, bool bold, bool italic)
+{
+    QFont f = MappedFont(requested, bold, italic);
+    f.setPointSizeF(tenthsOfPoint > 0 ? tenthsOfPoint / 10.0 : 1.0);
     return f;
 }
 

@@ -10,5 +10,8 @@ namespace hk240 {
 QString MapFontFamily(const QString &requested);
 // A font of the given face and character height in device pixels.
 QFont MakeFont(const QString &requested, int pixelHeight, bool bold = false, bool italic = false);
+// A font of the given face and size in tenths of a point; the paint device it is used on turns
+// points into its own pixels (printer pages, PDF).
+QFont MakePointFont(const QString &requested, int tenthsOfPoint, bool bold = false, bool italic = false);
 
 } // namespace hk240

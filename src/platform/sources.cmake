@@ -2,8 +2,10 @@ list(APPEND HK240_SYS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cp1250.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipboard_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/numbers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accelerator_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/single_instance.cpp
 )
 
 list(APPEND HK240_UI_SOURCES

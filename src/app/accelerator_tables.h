@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/accelerator_table.h"
+
+#include <array>
+
+namespace hk240 {
+
+// Accelerator table resource ids, in the order start-up loads them into AppState.
+constexpr std::array<int, 14> AcceleratorTableIds = {137, 287, 219, 282, 283, 284, 285,
+                                                      286, 221, 222, 227, 224, 228, 220};
+
+constexpr int MainMenuTable = 137;
+constexpr int ConfigMenuTable = 284;
+constexpr int OkCancelTable = 220; // shared by six dialogs: F12 OK, Esc cancel
+constexpr int ProfilesTable = 286;
+
+// Command ids of buttons whose windows carry no resource ids of their own elsewhere.
+namespace cmd {
+constexpr int NewTest = 1000;
+constexpr int Archive = 1001;
+constexpr int Configuration = 1002;
+constexpr int Relogin = 1022;
+constexpr int Calibration = 1222;
+constexpr int Settings = 1024;
+
+constexpr int ProfileStore = 1301;
+constexpr int ProfileNew = 1302;
+constexpr int ProfileEdit = 1303;
+constexpr int ProfileDelete = 1304;
+
+constexpr int ArchiveSearch = 1311;
+constexpr int ArchiveShow = 1312;
+constexpr int FileSearchStart = 1321;
+constexpr int FileSearchOpen = 1322;
+constexpr int SettingsUsers = 1331;
+constexpr int SettingsCardTest = 1332;
+constexpr int SettingsCardReset = 1333;
+constexpr int AutoCorrectionF10 = 1341; // the table has it; the window has no control for it
+} // namespace cmd
+
+// The table with this resource id; an unknown id gives an empty table.
+AcceleratorTable LoadAcceleratorTable(int resourceId);
+// All fourteen, in the order of AcceleratorTableIds.
+void LoadAcceleratorTables(std::array<AcceleratorTable, 14> &tables);
+
+} // namespace hk240

@@ -1,0 +1,69 @@
+#include "app/login_dlg.h"
+
+#include "app/accelerator_tables.h"
+#include "app/app_state.h"
+#include "app/picture_panel_widget.h"
+#include "app/user_profiles.h"
+#include "platform/qt_text.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace hk240 {
+
+CLoginDlg::CLoginDlg(QWidget *parent, AppState &state)
+    : ModalDialog(parent, state.Accelerators(OkCancelTable)), state_(state)
+{
+    setWindowTitle(QStringLiteral("KORAX"));
+    setWindowIcon(ApplicationIcon());
+    auto *layout = new QVBoxLayout(this);
+    auto *picture = new PicturePanelWidget(this);
+    picture->setFixedHeight(120);
+    layout->addWidget(picture);
+
+    auto *form = new QFormLayout;
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setMaxLength(20);
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("password"));
+    password_->setMaxLength(10);
+    password_->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Nazwa:"), name_);
+    form->addRow(QStringLiteral("Hasło:"), password_);
+    layout->addLayout(form);
+
+    auto *buttons = new QHBoxLayout;
+    auto addButton = [&](const QString &text, int id, const char *objectName) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        b->setAutoDefault(false);
+        AddButton(b, id);
+        buttons->addWidget(b);
+        return b;
+    };
+    addButton(QStringLiteral("OK <F12>"), IdOk, "ok")->setDefault(true);
+    addButton(QStringLiteral("Anuluj <Esc>"), IdCancel, "cancel");
+    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    layout->addLayout(buttons);
+    setFixedWidth(300);
+    name_->setFocus();
+}
+
+void CLoginDlg::OnOK()
+{
+    const int slot = FindLoginProfile(state_.config, ToCp1250(name_->text()), ToCp1250(password_->text()));
+    if (slot < 0) {
+        ShowMessage(this, QStringLiteral("Niepoprawna nazwa użytkownika lub hasło !"),
+                    QStringLiteral("HK240 Logowanie"), MessageIcon::Warning);
+        return;
+    }
+    state_.currentProfileIndex = slot;
+    state_.currentRights = state_.config.profiles[slot].rights & 3;
+    EndDialog(IdOk);
+}
+
+} // namespace hk240

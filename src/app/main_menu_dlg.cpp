@@ -1,0 +1,202 @@
+#include "app/main_menu_dlg.h"
+
+#include "app/accelerator_tables.h"
+#include "app/app_state.h"
+#include "app/config_menu_dlg.h"
+#include "app/login_dlg.h"
+#include "app/picture_panel_widget.h"
+#include "app/shell_texts.h"
+#include "app/user_profiles.h"
+#include "platform/qt_text.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace hk240 {
+
+CMainMenuDlg::CMainMenuDlg(QWidget *parent, AppState &state)
+    : ModalDialog(parent, state.Accelerators(MainMenuTable)), state_(state)
+{
+    setObjectName(QStringLiteral("mainMenu"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QGridLayout;
+    auto *picture = new PicturePanelWidget(this);
+    top->addWidget(picture, 0, 0, 5, 1);
+    auto addButton = [&](const QString &text, int id, const char *objectName, int row) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        b->setMinimumHeight(30);
+        AddButton(b, id);
+        top->addWidget(b, row, 1);
+        return b;
+    };
+    addButton(QStringLiteral("Nowy pomiar <P>"), cmd::NewTest, "newTest", 0);
+    addButton(QStringLiteral("Archiwum <A>"), cmd::Archive, "archive", 1);
+    addButton(QStringLiteral("Konfiguracja <K>"), cmd::Configuration, "configuration", 2);
+    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help", 3);
+    addButton(QStringLiteral("Wyjście <Esc>"), IdCancel, "exit", 4);
+    top->setColumnStretch(0, 1);
+    top->setColumnStretch(1, 1);
+    top->setHorizontalSpacing(12);
+    layout->addLayout(top);
+
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("version"));
+    version_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version_);
+
+    auto *ownerGroup = new QGroupBox(QStringLiteral("Właściciel"), this);
+    auto *ownerLayout = new QVBoxLayout(ownerGroup);
+    owner_ = new QLabel(ownerGroup);
+    owner_->setObjectName(QStringLiteral("owner"));
+    owner_->setAlignment(Qt::AlignCenter);
+    owner_->setMinimumHeight(owner_->fontMetrics().lineSpacing() * 2);
+    ownerLayout->addWidget(owner_);
+    layout->addWidget(ownerGroup);
+
+    auto *makerGroup = new QGroupBox(QStringLiteral("Producent"), this);
+    auto *makerLayout = new QVBoxLayout(makerGroup);
+    maker_ = new QLabel(makerGroup);
+    maker_->setObjectName(QStringLiteral("maker"));
+    maker_->setAlignment(Qt::AlignCenter);
+    makerLayout->addWidget(maker_);
+    layout->addWidget(makerGroup);
+
+    // Reached only by its keys.
+    auto *relogin = new QPushButton(this);
+    relogin->setObjectName(QStringLiteral("relogin"));
+    relogin->setFixedSize(6, 6);
+    relogin->hide();
+    AddButton(relogin, cmd::Relogin);
+    SetCommandName(cmd::Relogin, QStringLiteral("Zmiana użytkownika"));
+
+    OnCommand(cmd::NewTest, [this] { OnNewTest(); });
+    OnCommand(cmd::Archive, [this] { OnArchive(); });
+    OnCommand(cmd::Configuration, [this] { OnConfiguration(); });
+    OnCommand(cmd::Relogin, [this] { OnRelogin(); });
+    setFixedWidth(400);
+}
+
+void CMainMenuDlg::OnInitDialog()
+{
+    setWindowIcon(ApplicationIcon());
+    setWindowTitle(QString::fromUtf8(MainCaption));
+
+    const std::string configPath = state_.workingDirectory + "hk240.kfg";
+    bool read = ReadProgramConfig(configPath, state_.config) == 0;
+    if (!read) {
+        ShowMessage(this, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"), windowTitle(),
+                    MessageIcon::Warning);
+        ProgramConfig defaults;
+        BuildDefaultProgramConfig(defaults);
+        ScrambleProfiles(defaults);
+        WriteProgramConfig(configPath, defaults);
+        read = ReadProgramConfig(configPath, state_.config) == 0;
+    }
+    // Without a readable file the live configuration stays as it was: empty, no login.
+    if (read)
+        DescrambleProfiles(state_.config);
+
+    if (ReadCalibrationFile(state_.workingDirectory + "hk240.par", state_.calibration) != 0) {
+        ShowMessage(this,
+                    QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!\nPrzed badaniami należy "
+                                   "koniecznie przeprowadzić kalibrację\nwszystkich torów pomiarowych!"),
+                    windowTitle(), MessageIcon::Warning);
+    }
+
+    owner_->setText(FromCp1250(state_.config.ownerNameLine1) + QLatin1Char('\n') +
+                    FromCp1250(state_.config.ownerNameLine2));
+    version_->setText(FromCp1250(state_.versionText));
+    maker_->setText(FromCp1250(state_.makerText));
+    state_.currentProfileIndex = 0;
+    ButtonFor(cmd::NewTest)->setEnabled(AnyForceChannelCalibrated(state_.calibration));
+
+    if (!SetTimer(LoginTimer, 5)) {
+        ShowMessage(this,
+                    QStringLiteral("Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie."),
+                    windowTitle(), MessageIcon::Error);
+    }
+}
+
+void CMainMenuDlg::OnTimer(int id)
+{
+    if (id != LoginTimer)
+        return;
+    KillTimer(LoginTimer);
+    Login();
+}
+
+void CMainMenuDlg::Login()
+{
+    const ProgramConfig &c = state_.config;
+    if (c.loginRequired == 1) {
+        CLoginDlg login(this, state_);
+        if (login.DoModal() == IdOk)
+            ApplyRights();
+        else
+            EndDialog(IdCancel); // no exit question: nobody has logged in
+        return;
+    }
+    if (c.profileCount > 0) {
+        const int slot = FindAutoLoginProfile(c);
+        if (slot >= 0) {
+            state_.currentProfileIndex = slot;
+            state_.currentRights = c.profiles[slot].rights & 3;
+            ApplyRights();
+            return;
+        }
+    }
+    state_.currentProfileIndex = 0;
+    state_.currentRights = 0;
+}
+
+void CMainMenuDlg::ApplyRights()
+{
+    ButtonFor(cmd::Configuration)->setEnabled(ConfigurationAllowed(state_.currentRights));
+}
+
+void CMainMenuDlg::OnNewTest()
+{
+    // The key works like the button: only with a calibrated force range.
+    if (!ButtonFor(cmd::NewTest)->isEnabled())
+        return;
+    StartNewTest();
+}
+
+void CMainMenuDlg::OnArchive()
+{
+    RunArchive();
+}
+
+void CMainMenuDlg::StartNewTest() {}
+
+void CMainMenuDlg::RunArchive() {}
+
+void CMainMenuDlg::OnConfiguration()
+{
+    // The key must not open what the rights keep closed.
+    if (!ConfigurationAllowed(state_.currentRights))
+        return;
+    CConfigMenuDlg menu(this, state_);
+    menu.DoModal();
+    ButtonFor(cmd::NewTest)->setEnabled(menu.AnyForceRangeCalibrated());
+}
+
+void CMainMenuDlg::OnRelogin()
+{
+    CLoginDlg login(this, state_);
+    if (login.DoModal() == IdOk)
+        ApplyRights();
+}
+
+void CMainMenuDlg::OnCancel()
+{
+    if (ShowMessage(this, QStringLiteral("Czy na pewno zakończyć pracę programu ?"), windowTitle(),
+                    MessageIcon::Question, MessageButtons::YesNo, IdNo) == IdYes)
+        EndDialog(IdCancel);
+}
+
+} // namespace hk240

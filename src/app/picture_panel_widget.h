@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+namespace hk240 {
+
+// The picture of the main menu and the login window: a specimen in the grips of a testing machine.
+class PicturePanelWidget : public QWidget
+{
+public:
+    explicit PicturePanelWidget(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {150, 170}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The application icon, drawn rather than loaded so the program needs no picture files.
+QIcon ApplicationIcon();
+
+} // namespace hk240

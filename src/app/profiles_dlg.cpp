@@ -1,0 +1,292 @@
+#include "app/profiles_dlg.h"
+
+#include "app/accelerator_tables.h"
+#include "app/app_state.h"
+#include "app/shell_texts.h"
+#include "platform/clock.h"
+#include "platform/numbers.h"
+#include "platform/qt_text.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hk240 {
+
+namespace {
+
+// A multi-line box holding at most `limit` characters.
+void LimitPlainText(QPlainTextEdit *edit, int limit)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit] {
+        const QString text = edit->toPlainText();
+        if (text.size() > limit) {
+            const QSignalBlocker block(edit);
+            edit->setPlainText(text.left(limit));
+            edit->moveCursor(QTextCursor::End);
+        }
+    });
+}
+
+} // namespace
+
+CProfilesDlg::CProfilesDlg(QWidget *parent, const AppState &state, ProgramConfig &config)
+    : ModalDialog(parent, state.Accelerators(ProfilesTable)), config_(config), editor_(config)
+{
+    setObjectName(QStringLiteral("profiles"));
+    setWindowTitle(QStringLiteral("Profile użytkowników"));
+    auto *layout = new QVBoxLayout(this);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("list"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setAllColumnsShowFocus(true);
+    const QStringList headers = {QStringLiteral("Lp."),         QStringLiteral("Nazwa"),
+                                 QStringLiteral("Uprawnienia"), QStringLiteral("Utworzony"),
+                                 QStringLiteral("Imię i nazwisko użytkownika"), QStringLiteral("Opis")};
+    list_->setHeaderLabels(headers);
+    const char *samples[] = {"12345", "12345678901234567890", "123456789012345", "1234567890123",
+                             "12345678901234567890123456789012345678901234567890",
+                             "12345678901234567890123456789012345678901234567890"};
+    for (int c = 0; c < 6; ++c) {
+        list_->setColumnWidth(c, list_->fontMetrics().horizontalAdvance(QString::fromLatin1(samples[c])));
+        list_->headerItem()->setTextAlignment(c, Qt::AlignLeft);
+    }
+    list_->setMinimumHeight(180);
+    layout->addWidget(list_);
+
+    auto *bottom = new QHBoxLayout;
+    auto *group = new QGroupBox(QStringLiteral("Edycja profilu"), this);
+    auto *form = new QFormLayout(group);
+    auto makeEdit = [&](const char *objectName, int maxLength, bool masked) {
+        auto *e = new QLineEdit(group);
+        e->setObjectName(QString::fromLatin1(objectName));
+        e->setMaxLength(maxLength);
+        if (masked)
+            e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    name_ = makeEdit("name", 19, false);
+    password_ = makeEdit("password", 9, true);
+    confirmation_ = makeEdit("confirmation", 9, true);
+    fullName_ = makeEdit("fullName", 39, false);
+    description_ = new QPlainTextEdit(group);
+    description_->setObjectName(QStringLiteral("description"));
+    description_->setTabChangesFocus(true);
+    description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 10);
+    LimitPlainText(description_, 39);
+    rights_ = new QComboBox(group);
+    rights_->setObjectName(QStringLiteral("rights"));
+    rights_->addItems({QStringLiteral("admin"), QStringLiteral("kalibracja"), QStringLiteral("pomiary")});
+    form->addRow(QStringLiteral("Nazwa użytkownika:"), name_);
+    form->addRow(QStringLiteral("Hasło:"), password_);
+    form->addRow(QStringLiteral("Potwierdzenie hasła:"), confirmation_);
+    form->addRow(QStringLiteral("Imię i nazwisko użytkownika:"), fullName_);
+    form->addRow(QStringLiteral("Opis:"), description_);
+    form->addRow(QStringLiteral("Uprawnienia:"), rights_);
+    store_ = new QPushButton(QStringLiteral("Utwórz <F10>"), group);
+    store_->setObjectName(QStringLiteral("store"));
+    store_->setAutoDefault(false);
+    AddButton(store_, cmd::ProfileStore);
+    form->addRow(QString(), store_);
+    bottom->addWidget(group, 1);
+
+    auto *side = new QVBoxLayout;
+    auto addButton = [&](const QString &text, int id, const char *objectName) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        b->setAutoDefault(false);
+        AddButton(b, id);
+        side->addWidget(b);
+    };
+    addButton(QStringLiteral("Zastosuj <F12>"), IdOk, "apply");
+    addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
+    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    side->addSpacing(16);
+    addButton(QStringLiteral("Nowy <F4>"), cmd::ProfileNew, "new");
+    addButton(QStringLiteral("Edytuj<F6>"), cmd::ProfileEdit, "edit");
+    addButton(QStringLiteral("Usuń <F8>"), cmd::ProfileDelete, "delete");
+    side->addStretch();
+    bottom->addLayout(side);
+    layout->addLayout(bottom);
+
+    OnCommand(cmd::ProfileNew, [this] { OnNew(); });
+    OnCommand(cmd::ProfileEdit, [this] { OnEdit(); });
+    OnCommand(cmd::ProfileStore, [this] { OnStore(); });
+    OnCommand(cmd::ProfileDelete, [this] { OnDelete(); });
+
+    for (QWidget *field : {static_cast<QWidget *>(name_), static_cast<QWidget *>(password_),
+                           static_cast<QWidget *>(fullName_), static_cast<QWidget *>(description_)})
+        AddFocusCheck(field, [this] {
+            TakeFields();
+            return true;
+        });
+    connect(rights_, &QComboBox::activated, this, [this] { TakeFields(); });
+    // A confirmation that differs from the password keeps the focus (no message).
+    AddFocusCheck(confirmation_, [this] {
+        return ToCp1250(confirmation_->text()) == GetText(editor_.EditRecord().password);
+    });
+    resize(900, 520);
+}
+
+void CProfilesDlg::OnInitDialog()
+{
+    FillList();
+    SetEditing(false);
+}
+
+void CProfilesDlg::FillList()
+{
+    list_->clear();
+    for (int i = 0; i < editor_.Count(); ++i) {
+        const UserProfile &p = editor_.Slot(i);
+        auto *item = new QTreeWidgetItem(list_);
+        item->setText(0, QString::number(i + 1));
+        item->setText(1, FromCp1250(p.name));
+        item->setText(2, QString::fromLatin1(RightsLabel(p.rights)));
+        item->setText(3, FromCp1250(p.created));
+        item->setText(4, FromCp1250(p.fullName));
+        item->setText(5, FromCp1250(p.description));
+    }
+    list_->clearSelection();
+    list_->setCurrentItem(nullptr);
+}
+
+int CProfilesDlg::SelectedRow() const
+{
+    const QList<QTreeWidgetItem *> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->indexOfTopLevelItem(selected.first());
+}
+
+void CProfilesDlg::SetEditing(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(name_), static_cast<QWidget *>(password_),
+                       static_cast<QWidget *>(confirmation_), static_cast<QWidget *>(fullName_),
+                       static_cast<QWidget *>(description_), static_cast<QWidget *>(rights_),
+                       static_cast<QWidget *>(store_)})
+        w->setEnabled(enabled);
+    if (!enabled) {
+        name_->clear();
+        password_->clear();
+        confirmation_->clear();
+        fullName_->clear();
+        description_->clear();
+        rights_->setCurrentIndex(-1);
+        store_->setText(QStringLiteral("Utwórz <F10>"));
+    }
+}
+
+void CProfilesDlg::ShowEditRecord(bool withConfirmation)
+{
+    const UserProfile &e = editor_.EditRecord();
+    name_->setText(FromCp1250(e.name));
+    password_->setText(FromCp1250(e.password));
+    if (withConfirmation)
+        confirmation_->setText(FromCp1250(e.password));
+    fullName_->setText(FromCp1250(e.fullName));
+    {
+        const QSignalBlocker block(description_);
+        description_->setPlainText(FromCp1250(e.description));
+    }
+    rights_->setCurrentIndex(e.rights >= 0 && e.rights <= 2 ? e.rights : -1);
+    store_->setText(editor_.Editing() ? QStringLiteral("Zapisz <F10>") : QStringLiteral("Utwórz <F10>"));
+}
+
+void CProfilesDlg::TakeFields()
+{
+    if (inTakeFields_ || !name_->isEnabled())
+        return;
+    inTakeFields_ = true;
+    editor_.TakeFields(ToCp1250(name_->text()), ToCp1250(password_->text()), ToCp1250(fullName_->text()),
+                       ToCp1250(description_->toPlainText()), rights_->currentIndex());
+    ShowEditRecord(false);
+    inTakeFields_ = false;
+}
+
+void CProfilesDlg::OnNew()
+{
+    editor_.StartNew();
+    SetEditing(true);
+    confirmation_->clear();
+    ShowEditRecord(false);
+    name_->setFocus();
+}
+
+void CProfilesDlg::OnEdit()
+{
+    const int row = SelectedRow();
+    switch (editor_.StartEdit(row)) {
+    case ProfileEditor::Result::NoProfiles:
+        Warn(QStringLiteral("Brak zapisanych profili użytkowników !!!"));
+        return;
+    case ProfileEditor::Result::NoSelection:
+        Warn(QStringLiteral("Proszę najpierw zaznaczyć element na liście."));
+        return;
+    default:
+        break;
+    }
+    SetEditing(true);
+    rights_->setEnabled(row != 0);
+    ShowEditRecord(false);
+}
+
+void CProfilesDlg::OnStore()
+{
+    // Keys store without leaving the box being typed in; take it first.
+    TakeFields();
+    if (editor_.Store(TodayText()) == ProfileEditor::Result::TableFull) {
+        Warn(QStringLiteral("Nie można utorzyć nowego profilu użytkownika !!!"), MessageIcon::Error);
+        return;
+    }
+    FillList();
+    SetEditing(false);
+}
+
+void CProfilesDlg::OnDelete()
+{
+    switch (editor_.Delete(SelectedRow())) {
+    case ProfileEditor::Result::NoProfiles:
+        Warn(QStringLiteral("Próba usunięcia pozycji z pustej listy !!!"));
+        return;
+    case ProfileEditor::Result::NoSelection:
+        Warn(QStringLiteral("Proszę najpierw zaznaczyć element na liście."));
+        return;
+    case ProfileEditor::Result::AdminProtected:
+        Warn(QStringLiteral("Nie można usunąć profilu administratora !!!"));
+        return;
+    default:
+        break;
+    }
+    FillList();
+    SetEditing(false);
+}
+
+void CProfilesDlg::OnOK()
+{
+    editor_.CopyTo(config_);
+    SetFocusChecks(false);
+    EndDialog(IdOk);
+}
+
+void CProfilesDlg::OnCancel()
+{
+    SetFocusChecks(false);
+    EndDialog(IdCancel);
+}
+
+void CProfilesDlg::Warn(const QString &text, MessageIcon icon)
+{
+    ShowMessage(this, text, QString::fromUtf8(MainCaption), icon);
+}
+
+} // namespace hk240

@@ -1,0 +1,133 @@
+#include "app/user_profiles.h"
+
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hk240 {
+
+const char *RightsLabel(std::int32_t rights)
+{
+    switch (rights) {
+    case RightsAdmin: return "admin";
+    case RightsCalibration: return "kalibracja";
+    case RightsMeasurement: return "pomiary";
+    default: return "";
+    }
+}
+
+int UsedProfileSlots(const ProgramConfig &config)
+{
+    return std::clamp(config.profileCount, 0, MaxProfiles);
+}
+
+bool IsEmptySlot(const UserProfile &profile)
+{
+    const ProfileImage image = SerializeProfile(profile);
+    return std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+int FindLoginProfile(const ProgramConfig &config, std::string_view name, std::string_view password)
+{
+    const int used = UsedProfileSlots(config);
+    for (int i = 0; i < used; ++i) {
+        const UserProfile &p = config.profiles[i];
+        if (IsEmptySlot(p))
+            continue;
+        if (GetText(p.name) == name && GetText(p.password) == password)
+            return i;
+    }
+    return -1;
+}
+
+int FindAutoLoginProfile(const ProgramConfig &config)
+{
+    const int used = UsedProfileSlots(config);
+    for (int i = 0; i < used; ++i) {
+        if (std::strncmp(config.profiles[i].name, "BEZLO", 5) == 0)
+            return i;
+    }
+    return -1;
+}
+
+ProfileEditor::ProfileEditor(const ProgramConfig &source)
+{
+    count_ = UsedProfileSlots(source);
+    std::copy(std::begin(source.profiles), std::end(source.profiles), std::begin(profiles_));
+}
+
+void ProfileEditor::CopyTo(ProgramConfig &target) const
+{
+    std::copy(std::begin(profiles_), std::end(profiles_), std::begin(target.profiles));
+    target.profileCount = count_;
+}
+
+void ProfileEditor::StartNew()
+{
+    editing_ = false;
+    edit_ = UserProfile{};
+    TakeFields("", "", "", "", RightsMeasurement);
+}
+
+ProfileEditor::Result ProfileEditor::StartEdit(int selected)
+{
+    if (selected < 0 || selected >= count_)
+        return count_ == 0 ? Result::NoProfiles : Result::NoSelection;
+    edit_ = profiles_[selected];
+    editing_ = true;
+    editSlot_ = selected;
+    return Result::Done;
+}
+
+void ProfileEditor::TakeFields(std::string_view name, std::string_view password, std::string_view fullName,
+                               std::string_view description, int rightsPosition)
+{
+    SetText(edit_.name, name);
+    SetText(edit_.password, password);
+    SetText(edit_.fullName, fullName);
+    SetText(edit_.description, description);
+    // The administrator's rights are not editable here, whatever the list shows.
+    if (!(editing_ && editSlot_ == 0))
+        edit_.rights = rightsPosition >= 0 && rightsPosition <= 2 ? rightsPosition : RightsMeasurement;
+    NormalizeProfile(edit_);
+}
+
+ProfileEditor::Result ProfileEditor::Store(const std::string &today)
+{
+    if (editing_) {
+        if (editSlot_ < 0 || editSlot_ >= count_)
+            return Result::NoSelection;
+        UserProfile stored = edit_;
+        std::memcpy(stored.created, profiles_[editSlot_].created, sizeof stored.created);
+        profiles_[editSlot_] = stored;
+        editing_ = false;
+        edit_ = UserProfile{};
+        return Result::Done;
+    }
+    if (count_ < 0 || count_ >= MaxProfiles)
+        return Result::TableFull;
+    UserProfile stored = edit_;
+    SetText(stored.created, today);
+    profiles_[count_] = stored;
+    ++count_;
+    edit_ = UserProfile{};
+    return Result::Done;
+}
+
+ProfileEditor::Result ProfileEditor::Delete(int selected)
+{
+    if (selected < 0 || selected >= count_)
+        return count_ == 0 ? Result::NoProfiles : Result::NoSelection;
+    if (selected == 0)
+        return Result::AdminProtected;
+    for (int i = selected; i + 1 < count_; ++i)
+        profiles_[i] = profiles_[i + 1];
+    profiles_[count_ - 1] = UserProfile{};
+    --count_;
+    // The slot being edited may have moved.
+    editing_ = false;
+    return Result::Done;
+}
+
+} // namespace hk240

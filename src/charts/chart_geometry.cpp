@@ -1,0 +1,347 @@
+#include "charts/chart_geometry.h"
+
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace hk240 {
+
+namespace {
+
+// Far enough outside any target that clipping still works, small enough for int arithmetic.
+constexpr double CoordinateLimit = 268435456.0;
+
+double Limited(double v)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return std::clamp(v, -CoordinateLimit, CoordinateLimit);
+}
+
+// The mapping's rounding: truncate (v + 0.5), as the drawing layer always did.
+int RoundTruncated(double v)
+{
+    return static_cast<int>(Limited(v + 0.5));
+}
+
+// Rounding of clipped ends, which may be negative device heights.
+int RoundNearest(double v)
+{
+    return static_cast<int>(std::floor(Limited(v) + 0.5));
+}
+
+double PowerOfTen(int k)
+{
+    double p = 1.0;
+    for (int i = 0; i < (k < 0 ? -k : k); ++i)
+        p *= 10.0;
+    return p;
+}
+
+double LargestOf(const double *v, int count)
+{
+    double m = 0.0;
+    if (v == nullptr)
+        return m;
+    for (int i = 0; i < count; ++i)
+        if (v[i] > m)
+            m = v[i];
+    return m;
+}
+
+} // namespace
+
+double AutoScaleStep(double largest, double previous)
+{
+    if (!(largest > 0.0) || !std::isfinite(largest))
+        return previous;
+    int k = static_cast<int>(std::floor(std::log10(largest)));
+    // log10 may be one off right at a power of ten
+    auto scaled = [](double m, int e) { return e >= 0 ? m / PowerOfTen(e) : m * PowerOfTen(-e); };
+    if (scaled(largest, k) < 1.0)
+        --k;
+    else if (scaled(largest, k) >= 10.0)
+        ++k;
+    const double q = scaled(largest, k);
+    const double mantissa = q <= 1.0 ? 1.0 : q <= 2.0 ? 2.0 : q <= 5.0 ? 5.0 : 10.0;
+    // mantissa * 10^(k-1), divided rather than multiplied so that 0.05 is the nearest double
+    return k - 1 >= 0 ? mantissa * PowerOfTen(k - 1) : mantissa / PowerOfTen(1 - k);
+}
+
+int TickDecimals(double step)
+{
+    if (!(step > 0.0) || !std::isfinite(step))
+        return 0;
+    const int decimals = static_cast<int>(0.999999 - std::log10(step));
+    return decimals > 0 ? decimals : 0;
+}
+
+std::string TickLabel(double value, double step)
+{
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.0%dlf", TickDecimals(step));
+    return FormatNumber(format, value);
+}
+
+size_t ReduceToColumns(DevicePoint *points, size_t count)
+{
+    size_t out = 0;
+    size_t i = 0;
+    while (i < count) {
+        size_t end = i + 1;
+        while (end < count && points[end].x == points[i].x)
+            ++end;
+        if (end - i <= 4) {
+            for (size_t k = i; k < end; ++k)
+                points[out++] = points[k];
+        } else {
+            size_t low = i;
+            size_t high = i;
+            for (size_t k = i + 1; k < end; ++k) {
+                if (points[k].y < points[low].y)
+                    low = k;
+                if (points[k].y > points[high].y)
+                    high = k;
+            }
+            const DevicePoint keep[4] = {points[i], points[std::min(low, high)], points[std::max(low, high)],
+                                         points[end - 1]};
+            // out never passes i, so these writes do not clobber unread points
+            points[out++] = keep[0];
+            for (int k = 1; k < 4; ++k)
+                if (!(points[out - 1] == keep[k]))
+                    points[out++] = keep[k];
+        }
+        i = end;
+    }
+    return out;
+}
+
+void RasterizePolyline(std::uint32_t *pixels, int width, int height, std::ptrdiff_t stride,
+                       const DevicePoint *points, size_t count, std::uint32_t colour)
+{
+    auto plot = [&](int x, int y) {
+        if (x >= 0 && x < width && y >= 0 && y < height)
+            pixels[y * stride + x] = colour;
+    };
+    if (count == 1)
+        plot(points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i) {
+        int x = points[i - 1].x;
+        int y = points[i - 1].y;
+        const int x1 = points[i].x;
+        const int y1 = points[i].y;
+        const int dx = std::abs(x1 - x);
+        const int dy = -std::abs(y1 - y);
+        const int sx = x < x1 ? 1 : -1;
+        const int sy = y < y1 ? 1 : -1;
+        int error = dx + dy;
+        for (;;) {
+            plot(x, y);
+            if (x == x1 && y == y1)
+                break;
+            const int e2 = 2 * error;
+            if (e2 >= dy) {
+                error += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                error += dx;
+                y += sy;
+            }
+        }
+    }
+}
+
+ChartGeometry::ChartGeometry(int scale) : scale_(scale > 0 ? scale : 1)
+{
+}
+
+void ChartGeometry::SetTarget(int left, int top, int right, int bottom, bool offscreen, int xTicks,
+                              int yTicks)
+{
+    const int s = scale_;
+    direction_ = bottom < top ? 1 : -1;
+    left_ = left;
+    top_ = top;
+    bottom_ = bottom;
+    height_ = (top - bottom) * direction_;
+    width_ = right - left;
+    if (offscreen) {
+        x0_ = 18 * s;
+        y0_ = height_ - 18 * s;
+    } else {
+        x0_ = left + 18 * s;
+        y0_ = bottom + direction_ * 18 * s;
+    }
+    plotWidth_ = width_ - 27 * s;
+    plotHeight_ = height_ - 27 * s;
+    xTicks_ = xTicks;
+    yTicks_ = yTicks;
+    px_ = xTicks > 0 ? plotWidth_ / xTicks : 0;
+    py_ = static_cast<int>(plotHeight_ / (yTicks + 0.2));
+}
+
+void ChartGeometry::AutoScaleX(const double *x, int count)
+{
+    xStep = AutoScaleStep(LargestOf(x, count), xStep);
+    xMin = 0.0;
+}
+
+void ChartGeometry::AutoScaleY(const double *y, int count)
+{
+    yStep = AutoScaleStep(LargestOf(y, count), yStep);
+    yMin = 0.0;
+}
+
+void ChartGeometry::AutoScale(const double *x, const double *y, int count)
+{
+    AutoScaleX(x, count);
+    AutoScaleY(y, count);
+}
+
+int ChartGeometry::XToPixel(double x) const
+{
+    return x0_ + 5 * scale_ + RoundTruncated((x - xMin) * px_ / xStep);
+}
+
+int ChartGeometry::YToPixel(double y) const
+{
+    return y0_ + direction_ * (RoundTruncated((y - yMin) * py_ / yStep) + 5 * scale_);
+}
+
+double ChartGeometry::PixelToX(int p) const
+{
+    if (px_ == 0)
+        return xMin;
+    return (p - 5 * scale_ - x0_) * xStep / px_ + xMin;
+}
+
+bool ChartGeometry::IsInPlot(int px, int py) const
+{
+    const int far = y0_ + direction_ * plotHeight_;
+    return px >= x0_ && px <= x0_ + plotWidth_ && py >= std::min(y0_, far) && py <= std::max(y0_, far);
+}
+
+void ChartGeometry::ClipCurve(const double *x, const double *y, int count, std::vector<DevicePoint> &points,
+                              std::vector<size_t> &runEnds) const
+{
+    points.clear();
+    runEnds.clear();
+    if (x == nullptr || y == nullptr || count < 2)
+        return;
+    const int d = direction_;
+    const double left = x0_;
+    const double right = x0_ + plotWidth_;
+    const double bottom = static_cast<double>(y0_) * d;
+    const double top = bottom + plotHeight_;
+
+    // Heights are measured upwards (device y times d), so "below" means the same on every target.
+    int xa = XToPixel(x[0]);
+    int ha = YToPixel(y[0]) * d;
+    for (int i = 1; i < count; ++i) {
+        const int xb = XToPixel(x[i]);
+        const int hb = YToPixel(y[i]) * d;
+        const int pxa = xa;
+        const int pha = ha;
+        xa = xb;
+        ha = hb;
+        if (pxa > right || xb < left || (pxa == xb && pha == hb))
+            continue;
+        double sx = pxa;
+        double sh = pha;
+        double ex = xb;
+        double eh = hb;
+        if (pxa < left) {
+            sh = pha + (hb - pha) * (left - pxa) / static_cast<double>(xb - pxa);
+            sx = left;
+        }
+        if (xb > right) {
+            eh = pha + (hb - pha) * (right - pxa) / static_cast<double>(xb - pxa);
+            ex = right;
+        }
+        if ((sh < bottom && eh < bottom) || (sh > top && eh > top))
+            continue;
+        const double osx = sx, osh = sh, oex = ex, oeh = eh;
+        auto clipEnd = [&](double &cx, double &ch, double fx, double fh, double ox, double oh) {
+            const double level = fh < bottom ? bottom : fh > top ? top : fh;
+            if (level != fh) {
+                cx = fx + (ox - fx) * (level - fh) / (oh - fh);
+                ch = level;
+            }
+        };
+        clipEnd(sx, sh, osx, osh, oex, oeh);
+        clipEnd(ex, eh, oex, oeh, osx, osh);
+        const DevicePoint from{RoundNearest(sx), RoundNearest(sh) * d};
+        const DevicePoint to{RoundNearest(ex), RoundNearest(eh) * d};
+        if (from == to)
+            continue;
+        if (points.empty() || !(points.back() == from)) {
+            if (!points.empty())
+                runEnds.push_back(points.size());
+            points.push_back(from);
+        }
+        points.push_back(to);
+    }
+    if (!points.empty())
+        runEnds.push_back(points.size());
+}
+
+size_t ChartGeometry::ClampCurve(const double *x, const double *y, int count,
+                                 std::vector<DevicePoint> &buffer) const
+{
+    if (x == nullptr || y == nullptr || count <= 0)
+        return 0;
+    if (buffer.size() < static_cast<size_t>(count))
+        buffer.resize(static_cast<size_t>(count));
+    const int far = y0_ + direction_ * plotHeight_;
+    const int low = std::min(y0_, far);
+    const int high = std::max(y0_, far);
+    const int right = x0_ + plotWidth_;
+    size_t n = 0;
+    for (int i = 0; i < count; ++i) {
+        const int p = XToPixel(x[i]);
+        if (p < x0_ || p > right)
+            continue;
+        buffer[n++] = DevicePoint{p, std::clamp(YToPixel(y[i]), low, high)};
+    }
+    return n;
+}
+
+bool ChartGeometry::ClipStraightLine(double slope, double intercept, DevicePoint &from, DevicePoint &to) const
+{
+    const int d = direction_;
+    const double bottom = static_cast<double>(y0_) * d;
+    const double top = bottom + plotHeight_;
+    const double x1 = xMin;
+    const double x2 = xMin + 11.0 * xStep;
+    double ax = XToPixel(x1);
+    double ah = YToPixel(slope * x1 + intercept) * d;
+    double bx = XToPixel(x2);
+    double bh = YToPixel(slope * x2 + intercept) * d;
+    if ((ah < bottom && bh < bottom) || (ah > top && bh > top))
+        return false;
+    const double oax = ax, oah = ah, obx = bx, obh = bh;
+    auto clipEnd = [&](double &cx, double &ch, double fx, double fh, double ox, double oh) {
+        const double level = fh < bottom ? bottom : fh > top ? top : fh;
+        if (level != fh) {
+            cx = fx + (ox - fx) * (level - fh) / (oh - fh);
+            ch = level;
+        }
+    };
+    clipEnd(ax, ah, oax, oah, obx, obh);
+    clipEnd(bx, bh, obx, obh, oax, oah);
+    from = DevicePoint{RoundNearest(ax), RoundNearest(ah) * d};
+    to = DevicePoint{RoundNearest(bx), RoundNearest(bh) * d};
+    return true;
+}
+
+bool ChartGeometry::MarkerPixel(double x, int &p) const
+{
+    p = XToPixel(x);
+    return p >= x0_ && p <= x0_ + plotWidth_;
+}
+
+} // namespace hk240

@@ -1,0 +1,346 @@
+#include "charts/chart_renderer.h"
+
+#include "charts/chart_widget.h"
+#include "platform/fonts.h"
+#include "series/series_data.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include <cmath>
+
+namespace hk240 {
+
+namespace {
+
+const QColor Background(255, 255, 255);
+const QColor GridGrey(212, 208, 200);
+const QColor AxisBlack(0, 0, 0);
+
+// Device pixels per logical unit of the painter (1 on screen).
+double DeviceScale(const QPainter &painter)
+{
+    const QTransform t = painter.combinedTransform();
+    const double scale = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+    return scale > 0.0 ? scale : 1.0;
+}
+
+} // namespace
+
+QTransform PaperTransform(const QPaintDevice &device)
+{
+    return QTransform::fromScale(device.logicalDpiX() / 254.0, -device.logicalDpiY() / 254.0);
+}
+
+// The painter of one drawing operation: a fresh one on the off-screen image, or the attached
+// one with its state saved and restored.
+class ChartRenderer::Surface
+{
+public:
+    explicit Surface(ChartRenderer &renderer)
+    {
+        if (renderer.window_ != nullptr && !renderer.window_->Image().isNull()) {
+            own_.begin(&renderer.window_->Image());
+            painter_ = &own_;
+        } else if (renderer.dc_ != nullptr) {
+            painter_ = renderer.dc_;
+            painter_->save();
+        }
+    }
+    ~Surface()
+    {
+        if (painter_ == &own_)
+            own_.end();
+        else if (painter_ != nullptr)
+            painter_->restore();
+    }
+    Surface(const Surface &) = delete;
+    Surface &operator=(const Surface &) = delete;
+    QPainter *Painter() const { return painter_; }
+
+private:
+    QPainter own_;
+    QPainter *painter_ = nullptr;
+};
+
+namespace {
+
+// A pen of `units` logical units. Cosmetic, so that the stroker need not transform or widen the
+// path: a wide pen made a long curve a hundred times slower.
+QPen MakePen(const QPainter &painter, int units, const QColor &colour, Qt::PenStyle style = Qt::SolidLine)
+{
+    const double width = units * DeviceScale(painter);
+    QPen pen(colour);
+    pen.setCosmetic(true);
+    pen.setWidthF(width);
+    if (width > 1.5) {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    if (style == Qt::DashLine)
+        pen.setDashPattern({9.0, 3.0});
+    else
+        pen.setStyle(style);
+    return pen;
+}
+
+} // namespace
+
+ChartRenderer::ChartRenderer(int scale) : ChartGeometry(scale)
+{
+    points_.resize(MaxCurvePoints);
+    runEnds_.reserve(64);
+    polyline_.reserve(MaxCurvePoints);
+}
+
+bool ChartRenderer::Attached() const
+{
+    return window_ != nullptr || dc_ != nullptr;
+}
+
+const QImage *ChartRenderer::Image() const
+{
+    return window_ != nullptr ? &window_->Image() : nullptr;
+}
+
+void ChartRenderer::AttachToWindow(ChartWidget &control, const QString &xLabel, const QString &yLabel,
+                                   int xTicks, int yTicks)
+{
+    dc_ = nullptr;
+    window_ = &control;
+    xLabel_ = xLabel;
+    yLabel_ = yLabel;
+    const QImage &image = control.ResetImage();
+    SetTarget(0, 0, image.width(), image.height(), true, xTicks, yTicks);
+    control.SetPlotRect(QRect(QPoint(X0(), Y0() - PlotHeight()), QPoint(X0() + PlotWidth(), Y0())));
+}
+
+void ChartRenderer::AttachToDc(QPainter &painter, int left, int top, int right, int bottom,
+                               const QString &xLabel, const QString &yLabel, int xTicks, int yTicks)
+{
+    window_ = nullptr;
+    dc_ = &painter;
+    xLabel_ = xLabel;
+    yLabel_ = yLabel;
+    SetTarget(left, top, right, bottom, false, xTicks, yTicks);
+}
+
+void ChartRenderer::SetPointFonts(const QString &face, int tenthsOfPoint)
+{
+    fontFace_ = face;
+    fontTenthsOfPoint_ = tenthsOfPoint > 0 ? tenthsOfPoint : 0;
+}
+
+QFont ChartRenderer::LabelFont(QPainter &painter) const
+{
+    if (fontTenthsOfPoint_ > 0)
+        return MakePointFont(fontFace_, fontTenthsOfPoint_);
+    // The screen fonts are 12 units high in the target's own units.
+    return MakeFont(QStringLiteral("Arial"), static_cast<int>(12.0 * DeviceScale(painter) + 0.5));
+}
+
+// Text goes through device space: under a y-up page transform it would come out mirrored, and
+// scaled by the transform. The anchor is mapped, the transform dropped, and the text laid out
+// around the anchor as the alignment says (for vertical text, along its own upward baseline).
+void ChartRenderer::DrawText(QPainter &painter, const QFont &font, QPoint at, const QString &text, HAlign h,
+                             VAlign v, bool vertical) const
+{
+    if (text.isEmpty())
+        return;
+    const QPointF anchor = painter.combinedTransform().map(QPointF(at));
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(font);
+    painter.setPen(AxisBlack);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.translate(anchor);
+    if (vertical)
+        painter.rotate(-90.0);
+    const QFontMetricsF metrics(font, painter.device());
+    const double width = metrics.horizontalAdvance(text);
+    const double x = h == HAlign::Left ? 0.0 : h == HAlign::Centre ? -width / 2.0 : -width;
+    const double baseline = v == VAlign::Top ? metrics.ascent() : -metrics.descent();
+    painter.drawText(QPointF(x, baseline), text);
+    painter.restore();
+}
+
+void ChartRenderer::DrawFrame()
+{
+    Surface surface(*this);
+    if (surface.Painter() == nullptr)
+        return;
+    QPainter &painter = *surface.Painter();
+    const int s = Scale();
+    const int d = Direction();
+    const int x0 = X0();
+    const int y0 = Y0();
+    const int w = PlotWidth();
+    const int h = PlotHeight();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    if (window_ != nullptr)
+        painter.fillRect(QRect(0, 0, Width(), Height()), Background);
+    else
+        painter.fillRect(QRect(Left(), std::min(Top(), Bottom()), Width(), Height()), Background);
+
+    const QPen axisPen = MakePen(painter, s, AxisBlack);
+    const QPen gridPen = MakePen(painter, s, GridGrey);
+    painter.setPen(axisPen);
+    const QPoint axes[3] = {QPoint(x0, y0 + d * h), QPoint(x0, y0), QPoint(x0 + w, y0)};
+    painter.drawPolyline(axes, 3);
+
+    painter.setBrush(AxisBlack);
+    const QPoint up[3] = {QPoint(x0, y0 + d * h), QPoint(x0 - 3 * s, y0 + d * (h - 8 * s)),
+                          QPoint(x0 + 3 * s, y0 + d * (h - 8 * s))};
+    painter.drawPolygon(up, 3);
+    const QPoint right[3] = {QPoint(x0 + w, y0), QPoint(x0 + w - 8 * s, y0 - 3 * s),
+                             QPoint(x0 + w - 8 * s, y0 + 3 * s)};
+    painter.drawPolygon(right, 3);
+    painter.setBrush(Qt::NoBrush);
+
+    const QFont font = LabelFont(painter);
+    DrawText(painter, font, QPoint(x0 - 3 * s, y0 + d * h), yLabel_, HAlign::Right, VAlign::Bottom, true);
+    DrawText(painter, font, QPoint(x0 + w, y0 - 3 * s * d), xLabel_, HAlign::Right, VAlign::Top, false);
+
+    for (int i = 0; i < YTicks(); ++i) {
+        const double value = yMin + i * yStep;
+        const int p = YToPixel(value);
+        painter.setPen(axisPen);
+        painter.drawLine(QPoint(x0 - 3 * s, p), QPoint(x0 + 3 * s, p));
+        painter.setPen(gridPen);
+        painter.drawLine(QPoint(x0 + 3 * s, p), QPoint(x0 + w, p));
+        DrawText(painter, font, QPoint(x0 - 3 * s, p), QString::fromStdString(TickLabel(value, yStep)),
+                 HAlign::Centre, VAlign::Bottom, true);
+    }
+    for (int i = 0; i < XTicks(); ++i) {
+        const double value = xMin + i * xStep;
+        const int p = XToPixel(value);
+        painter.setPen(axisPen);
+        painter.drawLine(QPoint(p, y0 - 3 * s * d), QPoint(p, y0 + 3 * s * d));
+        painter.setPen(gridPen);
+        painter.drawLine(QPoint(p, y0 + 3 * s * d), QPoint(p, y0 + d * h));
+        DrawText(painter, font, QPoint(p, y0 - 3 * s * d), QString::fromStdString(TickLabel(value, xStep)),
+                 i == 0 ? HAlign::Left : HAlign::Centre, VAlign::Top, false);
+    }
+}
+
+// Curves on screen are set pixel by pixel: the painter's line rules leave out joint pixels
+// depending on the neighbouring segments, so a thinned curve would not come out identical.
+QImage *ChartRenderer::RasterTarget() const
+{
+    if (window_ == nullptr || Scale() != 1)
+        return nullptr;
+    QImage &image = window_->Image();
+    return image.format() == QImage::Format_RGB32 ? &image : nullptr;
+}
+
+void ChartRenderer::DrawPoints(QImage &image, DevicePoint *points, size_t count, const QColor &colour)
+{
+    if (columnReduction_)
+        count = ReduceToColumns(points, count);
+    RasterizePolyline(reinterpret_cast<std::uint32_t *>(image.bits()), image.width(), image.height(),
+                      image.bytesPerLine() / 4, points, count, colour.rgb());
+}
+
+void ChartRenderer::DrawPoints(QPainter &painter, DevicePoint *points, size_t count)
+{
+    if (columnReduction_)
+        count = ReduceToColumns(points, count);
+    polyline_.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        polyline_[i] = QPoint(points[i].x, points[i].y);
+    painter.drawPolyline(polyline_.data(), static_cast<int>(count));
+}
+
+void ChartRenderer::DrawCurve(const double *x, const double *y, int count, const QColor &colour)
+{
+    if (count < 2 || !Attached())
+        return;
+    ClipCurve(x, y, count, points_, runEnds_);
+    if (points_.empty())
+        return;
+    if (QImage *image = RasterTarget()) {
+        size_t begin = 0;
+        for (const size_t end : runEnds_) {
+            DrawPoints(*image, points_.data() + begin, end - begin, colour);
+            begin = end;
+        }
+        return;
+    }
+    Surface surface(*this);
+    QPainter *painter = surface.Painter();
+    if (painter == nullptr)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(MakePen(*painter, Scale(), colour));
+    size_t begin = 0;
+    for (const size_t end : runEnds_) {
+        DrawPoints(*painter, points_.data() + begin, end - begin);
+        begin = end;
+    }
+}
+
+void ChartRenderer::DrawCurveFast(const double *x, const double *y, int count, const QColor &colour)
+{
+    if (!Attached())
+        return;
+    const size_t n = ClampCurve(x, y, count, points_);
+    if (n == 0)
+        return;
+    if (QImage *image = RasterTarget()) {
+        DrawPoints(*image, points_.data(), n, colour);
+        return;
+    }
+    Surface surface(*this);
+    QPainter *painter = surface.Painter();
+    if (painter == nullptr)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(MakePen(*painter, Scale(), colour));
+    DrawPoints(*painter, points_.data(), n);
+}
+
+void ChartRenderer::DrawMarker(double x, const QColor &colour)
+{
+    int p = 0;
+    if (!MarkerPixel(x, p))
+        return;
+    Surface surface(*this);
+    QPainter *painter = surface.Painter();
+    if (painter == nullptr)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(MakePen(*painter, Scale(), colour));
+    painter->drawLine(QPoint(p, Y0()), QPoint(p, Y0() + Direction() * PlotHeight()));
+}
+
+void ChartRenderer::DrawStraightLine(double slope, double intercept, const QColor &colour)
+{
+    DevicePoint from;
+    DevicePoint to;
+    if (!ClipStraightLine(slope, intercept, from, to))
+        return;
+    Surface surface(*this);
+    QPainter *painter = surface.Painter();
+    if (painter == nullptr)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(MakePen(*painter, Scale(), colour, Qt::DashLine));
+    painter->drawLine(QPoint(to.x, to.y), QPoint(from.x, from.y));
+}
+
+void ChartRenderer::Present(ChartWidget &control)
+{
+    if (window_ == nullptr)
+        return;
+    if (window_ == &control)
+        control.Present();
+    else
+        control.SetImage(window_->Image());
+}
+
+} // namespace hk240

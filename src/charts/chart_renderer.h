@@ -1,0 +1,85 @@
+#pragma once
+
+#include "charts/chart_geometry.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QTransform>
+
+#include <vector>
+
+class QImage;
+class QPaintDevice;
+class QPainter;
+class QPoint;
+
+namespace hk240 {
+
+class ChartWidget;
+
+// The transform of a printer page (QPrinter, QPdfWriter) in units of 0.1 mm with y growing
+// upwards from the top-left corner of the paintable area, as the report's coordinates are given.
+QTransform PaperTransform(const QPaintDevice &device);
+
+// Draws an x-y chart with axes, arrows, tick labels and grid, and curves, markers and dashed lines
+// in it: on screen into the off-screen image of a ChartWidget, on paper straight on a painter
+// whose world transform maps the page's logical units (see PaperTransform).
+class ChartRenderer : public ChartGeometry
+{
+public:
+    // scale: 1 on screen, 2 on paper; the pen width and the unit of margins and tick sizes.
+    explicit ChartRenderer(int scale = 1);
+    ChartRenderer(const ChartRenderer &) = delete;
+    ChartRenderer &operator=(const ChartRenderer &) = delete;
+
+    void AttachToWindow(ChartWidget &control, const QString &xLabel, const QString &yLabel, int xTicks,
+                        int yTicks);
+    // The rectangle is in the painter's logical units; top above bottom when y grows upwards.
+    void AttachToDc(QPainter &painter, int left, int top, int right, int bottom, const QString &xLabel,
+                    const QString &yLabel, int xTicks, int yTicks);
+    // Replaces both label fonts by `face` at tenths of a point, for the attached target.
+    void SetPointFonts(const QString &face, int tenthsOfPoint);
+
+    void DrawFrame();
+    void DrawCurve(const double *x, const double *y, int count, const QColor &colour);
+    void DrawCurveFast(const double *x, const double *y, int count, const QColor &colour);
+    void DrawMarker(double x, const QColor &colour);
+    void DrawStraightLine(double slope, double intercept, const QColor &colour);
+    void Present(ChartWidget &control);
+
+    // Curves are thinned to four points per device column before drawing, which leaves the
+    // picture unchanged; switching it off is for comparing the two.
+    void SetColumnReduction(bool on) { columnReduction_ = on; }
+    // The off-screen image, null when drawing straight on a painter.
+    const QImage *Image() const;
+    QString XLabel() const { return xLabel_; }
+    QString YLabel() const { return yLabel_; }
+
+private:
+    class Surface;
+    enum class HAlign { Left, Centre, Right };
+    enum class VAlign { Top, Bottom };
+
+    bool Attached() const;
+    QFont LabelFont(QPainter &painter) const;
+    void DrawText(QPainter &painter, const QFont &font, QPoint at, const QString &text, HAlign h, VAlign v,
+                  bool vertical) const;
+    QImage *RasterTarget() const;
+    void DrawPoints(QPainter &painter, DevicePoint *points, size_t count);
+    void DrawPoints(QImage &image, DevicePoint *points, size_t count, const QColor &colour);
+
+    QPointer<ChartWidget> window_;
+    QPainter *dc_ = nullptr;
+    QString xLabel_;
+    QString yLabel_;
+    QString fontFace_;
+    int fontTenthsOfPoint_ = 0; // 0: the screen fonts, 12 units high
+    bool columnReduction_ = true;
+    std::vector<DevicePoint> points_;
+    std::vector<size_t> runEnds_;
+    std::vector<QPoint> polyline_;
+};
+
+} // namespace hk240

@@ -1,0 +1,127 @@
+#include "evaluation/property_evaluation.h"
+
+#include "evaluation/characteristic_points.h"
+#include "evaluation/curve_lookup.h"
+
+#include <cmath>
+
+namespace hk240 {
+
+namespace {
+
+constexpr int LevelCount = 4;
+constexpr double OffsetLevels[LevelCount] = {0.02, 0.05, 0.2, 1.0};
+
+// The break: the elongation just before the steepest drop found scanning back from the end, moved
+// only while it lies beyond the Fm position.
+double BreakElongation(const double *a, const double *f, int n, double fmPosition)
+{
+    double d = f[n - 1] - f[n - 2];
+    if (d > 0.0)
+        d = -0.001;
+    double xb = a[n - 1];
+    for (int q = n - 1; q >= 1; --q) {
+        const double delta = f[q] - f[q - 1];
+        if (1.1 * d > delta && d < 0.0 && xb > fmPosition) {
+            d = delta;
+            xb = a[q - 1];
+        }
+    }
+    return xb;
+}
+
+} // namespace
+
+double StrengthOfForce(double force, double area)
+{
+    return area > 0.0 ? std::floor(force * 1000.0 / area * 10.0 + 0.5) * 0.1 : 0.0;
+}
+
+void EvaluateProperties(SampleRecord &sample)
+{
+    sample.modulusE = 0.0;
+    sample.elasticLineOrigin = 0.0;
+    sample.elongationAx = 0.0;
+    sample.forceP005 = sample.forceP02 = sample.forceP1 = 0.0;
+    sample.stressP005 = sample.stressP02 = sample.stressP1 = 0.0;
+
+    const double e1 = sample.modulusFitStart;
+    const double e2 = sample.modulusFitEnd;
+    if ((e2 - 0.0001 < e1 && e1 < e2 + 0.0001) || e2 == 0.0)
+        return;
+
+    const double s0 = sample.area;
+    const double f1 = ForceAt(sample, e1, false);
+    const double f2 = ForceAt(sample, e2, false);
+    if (s0 > 0.0)
+        sample.modulusE = (f2 / s0 - f1 / s0) / (e2 - e1) * 100.0;
+
+    const double ke = (f2 - f1) / (e2 - e1);
+    const double b = f1 - ke * e1;
+    auto line = [&](double x) { return ke * x + b; };
+
+    const int n = CurveLength(sample);
+    const double *a = sample.curveA.get();
+    const double *f = sample.curveF.get();
+
+    int i0 = n - 1;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (a[i + 1] >= e2) {
+            i0 = i;
+            break;
+        }
+    }
+
+    double proof[LevelCount] = {};
+    for (int j = i0 + 1; j < n; ++j) {
+        const double dPrev = line(a[j - 1]) - f[j - 1];
+        const double dj = line(a[j]) - f[j];
+        const double width = a[j] - a[j - 1];
+        const double g = width != 0.0 ? (f[j] - f[j - 1]) / width : 0.0;
+        const double h = f[j - 1] - g * a[j - 1];
+        bool reachedOnePercent = false;
+        for (int level = 0; level < LevelCount; ++level) {
+            const double c = ke * OffsetLevels[level];
+            if (!((dPrev - c) * (dj - c) < 0.0))
+                continue;
+            // A vertical segment, or one parallel to the elastic line, is crossed at its first point.
+            const double x = width != 0.0 && ke != g ? (h - b + c) / (ke - g) : a[j - 1];
+            proof[level] = RoundForceToStep(sample, ForceAt(sample, x, true));
+            if (level == LevelCount - 1)
+                reachedOnePercent = true;
+        }
+        if (reachedOnePercent)
+            break;
+    }
+    sample.forceP005 = proof[1];
+    sample.forceP02 = proof[2];
+    sample.forceP1 = proof[3];
+    sample.stressP005 = StrengthOfForce(proof[1], s0);
+    sample.stressP02 = StrengthOfForce(proof[2], s0);
+    sample.stressP1 = StrengthOfForce(proof[3], s0);
+
+    // Without a slope the elastic line never reaches zero force: no foot, so no Ax and no offset.
+    const double foot = ke != 0.0 ? -b / ke : 0.0;
+    const double p002 = proof[0];
+    if (p002 > 0.0 && n >= 2) {
+        double xs = a[n - 1];
+        bool found = true;
+        if (f[0] > p002) {
+            xs = foot;
+            found = ke != 0.0;
+        } else {
+            for (int q = 1; q < n; ++q) {
+                if (f[q] > p002) {
+                    xs = a[q - 1];
+                    break;
+                }
+            }
+        }
+        const double ax = BreakElongation(a, f, n, sample.elongationAtFm) - xs;
+        if (found && ax > 0.0)
+            sample.elongationAx = ax;
+    }
+    sample.elasticLineOrigin = foot > 0.0 ? foot : 0.0;
+}
+
+} // namespace hk240
