@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     const std::string pathBefore = series->filePath;
     const std::uint8_t isNewBefore = series->isNew;
 
-    if (LoadSeries(*series, path) != 0) {
+    const int loaded = LoadSeries(*series, path);
+    ::unlink(path.c_str());
+    if (loaded != 0) {
         Check(BuildSeriesImage(*series, first) && first == before, "a refused file changed the series");
         Check(pathBefore == series->filePath && isNewBefore == series->isNew,
               "a refused file changed the path");
