@@ -144,7 +144,8 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
         throw ToolError(AtLine(seriesPath, 0, "path longer than 256 characters"));
 
     std::unique_ptr<SeriesData> series;
-    const bool isNew = !std::filesystem::exists(seriesPath);
+    std::error_code ec;
+    const bool isNew = !std::filesystem::exists(seriesPath, ec);
     if (isNew) {
         series = std::make_unique<SeriesData>();
         ResetSeries(*series, "");
@@ -286,7 +287,8 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     out << seriesPath << ": specimen " << series->sampleCount << " added, " << samples.force.size()
         << " samples at 200 per second";
     if (fed < samples.force.size())
-        out << " (" << fed << " recorded up to the break)";
+        out << " (" << fed << " recorded: "
+            << (engine->testEnded.load() ? "the break ends the test" : "the track is full after 600 s") << ")";
     out << ", " << sample.pointCount << " curve points\n\n";
     out << FormatSeriesText(*series);
 }

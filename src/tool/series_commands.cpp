@@ -31,6 +31,9 @@ void ExportSeries(const std::string &path, const ExportOptions &options, std::os
         out << text;
         return;
     }
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, options.output, ec))
+        throw ToolError(AtLine(options.output, 0, "refused: that is the series file itself"));
     if (WriteFileAtomic(options.output, text.data(), text.size()) != 0)
         throw ToolError(AtLine(options.output, 0, "cannot write the file"));
 }

@@ -172,6 +172,9 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     } catch (const std::bad_alloc &) {
         err << "hk240-tool: out of memory\n";
         return 2;
+    } catch (const std::exception &e) {
+        err << "hk240-tool: " << e.what() << "\n";
+        return 2;
     }
     out.flush();
     return 0;

@@ -240,7 +240,7 @@ TEST_F(SeriesFile, RoundTripQuantisesCurves)
             x.curveL[i] = -0.0037 * i;
             x.curveT[i] = 0.0050004 * i + 0.0004;
             x.curveF[i] = 0.01234 * i;
-            x.curveR[i] = 1.23456 * i;
+            x.curveR[i] = k == 1 ? (i - 500 + 0.5) * x.forceResolution : 1.23456 * i; // exact half steps
         }
     }
     series->samples[0].curveT[1] = 0.029; // a whole millisecond count that binary cannot hold exactly

@@ -188,6 +188,7 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
         {{"show", P("nowhere.bin")}, P("nowhere.bin") + ": cannot open the file"},
         {{"export", P("s.bin"), "--csv", "--specimen", "2"}, "there is no specimen 2"},
         {{"export", P("s.bin")}, "export: choose --json or --csv"},
+        {{"export", P("s.bin"), "--json", "-o", P("s.bin")}, P("s.bin") + ": refused: that is the series file itself"},
         {{"show", P("s.bin"), "--bogus"}, "--bogus"},
         {{"frobnicate"}, "A subcommand is required"},
     };
