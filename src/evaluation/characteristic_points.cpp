@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace hk240 {
@@ -79,7 +79,8 @@ YieldResult SearchYield(const double *a, const double *f, int m)
 // start at once. Every lane adds its terms one by one in the order of q, so each sum is bit for bit
 // the plain loop's; the lanes only run side by side. A lane whose partial sum already gives a
 // deviation not below `best` is dropped: adding non-negative terms can never lower a rounded sum.
-constexpr int Lanes = 8;
+constexpr int Lanes = 16;
+constexpr int CheckInterval = 4096;
 
 struct ChordGroup
 {
@@ -95,50 +96,104 @@ double Deviation(double sum, int i, int j, double fm)
     return sum / (j - i) / fm;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void AccumulateAvx(const double *a, const double *f, int from, int to,
+                                                  double ai, double fi, const double *slopes, double *acc)
+{
+    constexpr int V = Lanes / 4;
+    __m256d vacc[V];
+    __m256d vslope[V];
+    for (int v = 0; v < V; ++v) {
+        vacc[v] = _mm256_loadu_pd(acc + 4 * v);
+        vslope[v] = _mm256_loadu_pd(slopes + 4 * v);
+    }
+    const __m256d signMask = _mm256_set1_pd(-0.0);
+    const __m256d vfi = _mm256_set1_pd(fi);
+    for (int q = from; q < to; ++q) {
+        const __m256d da = _mm256_set1_pd(a[q] - ai);
+        const __m256d fq = _mm256_set1_pd(f[q]);
+        for (int v = 0; v < V; ++v) {
+            const __m256d line = _mm256_add_pd(vfi, _mm256_mul_pd(da, vslope[v]));
+            vacc[v] = _mm256_add_pd(vacc[v], _mm256_andnot_pd(signMask, _mm256_sub_pd(fq, line)));
+        }
+    }
+    for (int v = 0; v < V; ++v)
+        _mm256_storeu_pd(acc + 4 * v, vacc[v]);
+}
+#endif
+
+void AccumulatePortable(const double *a, const double *f, int from, int to, double ai, double fi,
+                        const double *slopes, double *acc)
+{
+#if defined(__SSE2__)
+    constexpr int V = Lanes / 2;
+    __m128d vacc[V];
+    __m128d vslope[V];
+    for (int v = 0; v < V; ++v) {
+        vacc[v] = _mm_loadu_pd(acc + 2 * v);
+        vslope[v] = _mm_loadu_pd(slopes + 2 * v);
+    }
+    const __m128d signMask = _mm_set1_pd(-0.0);
+    const __m128d vfi = _mm_set1_pd(fi);
+    for (int q = from; q < to; ++q) {
+        const __m128d da = _mm_set1_pd(a[q] - ai);
+        const __m128d fq = _mm_set1_pd(f[q]);
+        for (int v = 0; v < V; ++v) {
+            const __m128d line = _mm_add_pd(vfi, _mm_mul_pd(da, vslope[v]));
+            vacc[v] = _mm_add_pd(vacc[v], _mm_andnot_pd(signMask, _mm_sub_pd(fq, line)));
+        }
+    }
+    for (int v = 0; v < V; ++v)
+        _mm_storeu_pd(acc + 2 * v, vacc[v]);
+#else
+    for (int q = from; q < to; ++q) {
+        const double da = a[q] - ai;
+        const double fq = f[q];
+        for (int l = 0; l < Lanes; ++l)
+            acc[l] += std::fabs(fq - (fi + da * slopes[l]));
+    }
+#endif
+}
+
+void Accumulate(const double *a, const double *f, int from, int to, double ai, double fi,
+                const double *slopes, double *acc)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx")) {
+        AccumulateAvx(a, f, from, to, ai, fi, slopes, acc);
+        return;
+    }
+#endif
+    AccumulatePortable(a, f, from, to, ai, fi, slopes, acc);
+}
+
+// Drops the lanes from `first` on whose partial sums already rule them out; false when none is left.
+bool DropHopeless(ChordGroup &g, const double *acc, int first, int i, double fm, double best)
+{
+    bool any = false;
+    for (int l = first; l < g.count; ++l) {
+        if (g.alive[l] && fm > 0.0 && Deviation(acc[l], i, g.ends[l], fm) >= best)
+            g.alive[l] = false;
+        any = any || g.alive[l];
+    }
+    return any;
+}
+
 void SumGroup(const double *a, const double *f, int i, double fm, double best, ChordGroup &g)
 {
-    const double ai = a[i];
-    const double fi = f[i];
     double acc[Lanes] = {};
     int q = i;
     for (int lane = 0; lane < g.count; ++lane) {
-        const int segmentEnd = g.ends[lane];
-#if defined(__SSE2__)
-        __m128d vacc[Lanes / 2];
-        __m128d vslope[Lanes / 2];
-        for (int v = 0; v < Lanes / 2; ++v) {
-            vacc[v] = _mm_loadu_pd(acc + 2 * v);
-            vslope[v] = _mm_loadu_pd(g.slopes + 2 * v);
+        while (q < g.ends[lane]) {
+            const int to = std::min(g.ends[lane], q + CheckInterval);
+            Accumulate(a, f, q, to, a[i], f[i], g.slopes, acc);
+            q = to;
+            if (q < g.ends[lane] && !DropHopeless(g, acc, lane, i, fm, best))
+                return;
         }
-        const __m128d signMask = _mm_set1_pd(-0.0);
-        const __m128d vfi = _mm_set1_pd(fi);
-        for (; q < segmentEnd; ++q) {
-            const __m128d da = _mm_set1_pd(a[q] - ai);
-            const __m128d fq = _mm_set1_pd(f[q]);
-            for (int v = 0; v < Lanes / 2; ++v) {
-                const __m128d line = _mm_add_pd(vfi, _mm_mul_pd(da, vslope[v]));
-                vacc[v] = _mm_add_pd(vacc[v], _mm_andnot_pd(signMask, _mm_sub_pd(fq, line)));
-            }
-        }
-        for (int v = 0; v < Lanes / 2; ++v)
-            _mm_storeu_pd(acc + 2 * v, vacc[v]);
-#else
-        for (; q < segmentEnd; ++q) {
-            const double da = a[q] - ai;
-            const double fq = f[q];
-            for (int l = 0; l < Lanes; ++l)
-                acc[l] += std::fabs(fq - (fi + da * g.slopes[l]));
-        }
-#endif
         if (g.alive[lane])
             g.sums[lane] = acc[lane];
-        bool any = false;
-        for (int l = lane + 1; l < g.count; ++l) {
-            if (g.alive[l] && fm > 0.0 && Deviation(acc[l], i, g.ends[l], fm) >= best)
-                g.alive[l] = false;
-            any = any || g.alive[l];
-        }
-        if (!any)
+        if (!DropHopeless(g, acc, lane + 1, i, fm, best))
             return;
     }
 }

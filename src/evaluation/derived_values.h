@@ -22,7 +22,8 @@ std::string FormatResultForce(const SampleRecord &sample, double force); // the 
 std::string FormatResultStress(double stress);                           // "%.01lf"
 std::string FormatResultPosition(double percent);                        // "%.02lf"
 
-// The value fields of the sample chart window, in one place for every view of the results.
+// The value fields of the sample chart window, in one place for every view of the results. The Rp
+// texts are those of a checked box; the window shows "-" for an unchecked one.
 struct ResultTexts
 {
     std::string fm, rm;

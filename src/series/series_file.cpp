@@ -241,9 +241,10 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
     return true;
 }
 
-// floor(x + 0.5) (or floor(x) for times) as a count; values beyond the 32-bit range saturate and
-// NaN gives 0, since the conversion would otherwise be undefined.
-std::int32_t ToCount(double x)
+// floor(x) as a count. Values beyond the 32-bit range saturate and NaN gives 0, since the
+// conversion would otherwise be undefined; inside the range truncation and one step down is an
+// exact floor that needs no library call per value.
+std::int32_t FloorCount(double x)
 {
     if (!(x == x))
         return 0;
@@ -251,19 +252,45 @@ std::int32_t ToCount(double x)
         return INT32_MAX;
     if (x <= -2147483648.0)
         return INT32_MIN;
-    return static_cast<std::int32_t>(x);
+    auto count = static_cast<std::int64_t>(x);
+    if (static_cast<double>(count) > x)
+        --count;
+    return static_cast<std::int32_t>(count);
 }
 
-std::int32_t ResolutionCount(double value, double resolution)
+// floor(value / resolution + 0.5). A whole series holds millions of values, so the reciprocal is
+// used; a result within a few ulps of a count boundary is recomputed with the division, which
+// keeps every count exactly that of the formula.
+class Quantiser
 {
-    return ToCount(std::floor(value / resolution + 0.5));
-}
+public:
+    explicit Quantiser(double resolution) : resolution_(resolution), inverse_(1.0 / resolution) {}
+    std::int32_t operator()(double value) const
+    {
+        // Below 2^30 the reciprocal is off by far less than the margin.
+        constexpr double Margin = 1e-5;
+        const double y = value * inverse_ + 0.5;
+        if (std::fabs(y) < 1073741824.0) { // false for NaN as well
+            auto count = static_cast<std::int64_t>(y);
+            if (static_cast<double>(count) > y)
+                --count;
+            const double fraction = y - static_cast<double>(count);
+            if (fraction > Margin && fraction < 1.0 - Margin)
+                return static_cast<std::int32_t>(count);
+        }
+        return FloorCount(value / resolution_ + 0.5);
+    }
+
+private:
+    double resolution_;
+    double inverse_;
+};
 
 // Whole milliseconds, truncated. The small allowance keeps a time that is a whole number of
 // milliseconds (0.029 s is 28.999999999999996 ms in binary) from losing one on every save.
 std::int32_t MillisecondCount(double seconds)
 {
-    return ToCount(std::floor(seconds * 1000.0 + 1e-6));
+    return FloorCount(seconds * 1000.0 + 1e-6);
 }
 
 bool IsWritable(const SeriesData &s)
@@ -350,19 +377,23 @@ template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
         if (!write(header, n))
             return false;
 
-        const double er = x.elongationResolution;
-        const double fr = x.forceResolution;
+        const Quantiser elongation(x.elongationResolution);
+        const Quantiser force(x.forceResolution);
         for (std::int32_t first = 0; first < x.pointCount; first += static_cast<std::int32_t>(ChunkPoints)) {
             const std::int32_t last = std::min<std::int32_t>(x.pointCount, first + ChunkPoints);
-            std::uint8_t *p = chunk.get();
-            for (std::int32_t i = first; i < last; ++i, p += PointRecordSize) {
-                PutLE(p, ResolutionCount(x.curveA[i], er));
-                PutLE(p + 4, ResolutionCount(x.curveL[i], er));
-                PutLE(p + 8, MillisecondCount(x.curveT[i]));
-                PutLE(p + 12, ResolutionCount(x.curveF[i], fr));
-                PutLE(p + 16, ResolutionCount(x.curveR[i], fr));
-            }
-            if (!write(chunk.get(), static_cast<size_t>(p - chunk.get())))
+            // One array at a time, each read straight through.
+            const size_t count = static_cast<size_t>(last - first);
+            const auto column = [&](const double *values, size_t offset, const auto &quantise) {
+                std::uint8_t *p = chunk.get() + offset;
+                for (size_t i = 0; i < count; ++i, p += PointRecordSize)
+                    PutLE(p, quantise(values[i]));
+            };
+            column(x.curveA.get() + first, 0, elongation);
+            column(x.curveL.get() + first, 4, elongation);
+            column(x.curveT.get() + first, 8, MillisecondCount);
+            column(x.curveF.get() + first, 12, force);
+            column(x.curveR.get() + first, 16, force);
+            if (!write(chunk.get(), count * PointRecordSize))
                 return false;
         }
     }

@@ -5,7 +5,15 @@ find_package(nlohmann_json 3 REQUIRED)
 # The tool's own code, apart from the core so the core stays free of the command-line and JSON libraries.
 add_library(hk240_tool_lib STATIC
     ${CMAKE_CURRENT_LIST_DIR}/curve_csv.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/curve_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recorded_feed.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_commands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_io.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_views.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_app.cpp
 )
 target_include_directories(hk240_tool_lib PUBLIC src)
 target_link_libraries(hk240_tool_lib PUBLIC hk240_core CLI11::CLI11 nlohmann_json::nlohmann_json)
+
+add_executable(hk240-tool ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(hk240-tool PRIVATE hk240_tool_lib)

@@ -207,6 +207,7 @@ TEST_F(SeriesFile, RoundTripQuantisesCurves)
     SetText(series->heatNumber, "7/A");
     SetText(series->testDate, "2024-11-02");
     SetText(series->description, std::string(1024, 'd'));
+    SetText(series->material, std::string(60, 'm')); // the buffer holds more than a file may
     series->crossSectionShape = Rectangular;
     series->humidity = 0.0;
     series->temperature = -273.0;
@@ -240,7 +241,7 @@ TEST_F(SeriesFile, RoundTripQuantisesCurves)
             x.curveL[i] = -0.0037 * i;
             x.curveT[i] = 0.0050004 * i + 0.0004;
             x.curveF[i] = 0.01234 * i;
-            x.curveR[i] = 1.23456 * i;
+            x.curveR[i] = k == 1 ? (i - 500 + 0.5) * x.forceResolution : 1.23456 * i; // exact half steps
         }
     }
     series->samples[0].curveT[1] = 0.029; // a whole millisecond count that binary cannot hold exactly
@@ -253,6 +254,7 @@ TEST_F(SeriesFile, RoundTripQuantisesCurves)
     EXPECT_STREQ(loaded->heatNumber, "7/A");
     EXPECT_STREQ(loaded->testedBy, "Anna Nowak");
     EXPECT_EQ(std::string(loaded->description), std::string(1024, 'd'));
+    EXPECT_EQ(std::string(loaded->material), std::string(40, 'm'));
     EXPECT_EQ(loaded->humidity, 0.0);
     EXPECT_EQ(loaded->temperature, -273.0);
     EXPECT_EQ(loaded->elongationChannel, 0);

@@ -1,0 +1,163 @@
+// Runs the acquisition engine against the real clipboard (start hk240-ctrl first) and prints how well
+// the sampling thread keeps its grid. Usage: acquisition_grid [seconds] [--load] [--late]
+// --load keeps one more thread spinning, so the other core is busy; --late lists the blocks that
+// started more than 1 ms late.
+
+#include "acquisition/acquisition.h"
+#include "acquisition/clipboard_source.h"
+#include "acquisition/reading_text.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+using namespace hk240;
+
+namespace {
+
+std::int64_t ThreadCpuNanos()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Wraps the clipboard and notes, on the sampling thread, when each block starts and how long it takes.
+class MeasuringSource : public ReadingSource
+{
+public:
+    explicit MeasuringSource(std::size_t maxBlocks) : lateness(maxBlocks), duration(maxBlocks) {}
+
+    bool Open() override { return clipboard.Open(); }
+    void Close() override { clipboard.Close(); }
+    bool ReadText(char *text, std::size_t capacity) override
+    {
+        const std::int64_t now = MonotonicNanos();
+        if (readInBlock == 0) {
+            blockStart = now;
+            if (blocks < lateness.size())
+                lateness[blocks] = now - engine->blockDueNanos.load();
+            if (firstDue == 0)
+                firstDue = engine->blockDueNanos.load();
+        }
+        const bool ok = clipboard.ReadText(text, capacity);
+        double f, a;
+        reads.fetch_add(1, std::memory_order_relaxed);
+        if (ok && ParseReadingText(text, f, a))
+            readings.fetch_add(1, std::memory_order_relaxed);
+        if (++readInBlock == SamplesPerBlock) {
+            readInBlock = 0;
+            if (blocks < duration.size())
+                duration[blocks] = MonotonicNanos() - blockStart;
+            lastDue = engine->blockDueNanos.load();
+            cpuNanos.store(ThreadCpuNanos(), std::memory_order_relaxed);
+            ++blocks;
+        }
+        return ok;
+    }
+
+    CAcquisition *engine = nullptr;
+    ClipboardSource clipboard;
+    std::vector<std::int64_t> lateness;
+    std::vector<std::int64_t> duration;
+    std::size_t blocks = 0;
+    int readInBlock = 0;
+    std::int64_t blockStart = 0;
+    std::int64_t firstDue = 0;
+    std::int64_t lastDue = 0;
+    std::atomic<long> reads{0};
+    std::atomic<long> readings{0};
+    std::atomic<std::int64_t> cpuNanos{0};
+};
+
+double Percentile(std::vector<std::int64_t> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return static_cast<double>(v[std::min(i, v.size() - 1)]) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    double seconds = 60;
+    bool load = false;
+    bool listLate = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--load") == 0)
+            load = true;
+        else if (std::strcmp(argv[i], "--late") == 0)
+            listLate = true;
+        else
+            seconds = std::atof(argv[i]);
+    }
+
+    auto calibration = std::make_unique<CalibrationSet>();
+    BuildDefaultCalibration(*calibration);
+    auto series = std::make_unique<SeriesData>();
+    CAcquisition engine(*calibration, *series);
+    MeasuringSource source(static_cast<std::size_t>(seconds * 10) + 100);
+    source.engine = &engine;
+    engine.SetReadingSource(&source);
+
+    std::atomic<bool> spinning{load};
+    std::thread spinner;
+    if (load)
+        spinner = std::thread([&] {
+            volatile std::uint64_t n = 0;
+            while (spinning.load(std::memory_order_relaxed))
+                n = n + 1;
+        });
+
+    // The sampling thread asks for real-time scheduling the same way; report whether it is granted.
+    bool realtime = false;
+    std::thread([&] { realtime = RaiseThreadPriority(); }).join();
+
+    const std::int64_t begin = MonotonicNanos();
+    engine.Start(0, 4);
+    engine.recording = true;
+    SleepUntilNanos(begin + static_cast<std::int64_t>(seconds * 1e9));
+    engine.Stop();
+    const std::int64_t end = MonotonicNanos();
+    spinning = false;
+    if (spinner.joinable())
+        spinner.join();
+
+    const std::size_t blocks = std::min(source.blocks, source.lateness.size());
+    std::vector<std::int64_t> lateness(source.lateness.begin(), source.lateness.begin() + blocks);
+    std::vector<std::int64_t> duration(source.duration.begin(), source.duration.begin() + blocks);
+    const double wall = static_cast<double>(end - begin) / 1e9;
+    const long gridBlocks = blocks == 0 ? 0 : (source.lastDue - source.firstDue) / 100000000 + 1;
+
+    std::printf("run                         %.1f s%s, SCHED_FIFO %s\n", wall,
+                load ? ", other core busy" : "", realtime ? "granted" : "refused");
+    std::printf("blocks                      %zu (grid instants covered: %ld, track samples %d)\n", blocks,
+                gridBlocks, engine.trackCount.load());
+    std::printf("block start lateness ms     median %.3f  p99 %.3f  max %.3f\n", Percentile(lateness, 0.5),
+                Percentile(lateness, 0.99), Percentile(lateness, 1.0));
+    std::printf("steps caught up             %lld\n", static_cast<long long>(engine.stepsCaughtUp.load()));
+    std::printf("reads per second            %.1f, with a reading %.2f %%\n",
+                static_cast<double>(source.reads) / wall,
+                source.reads > 0
+                    ? 100.0 * static_cast<double>(source.readings) / static_cast<double>(source.reads)
+                    : 0.0);
+    std::printf("20-read block duration ms   median %.3f  p99 %.3f  max %.3f\n", Percentile(duration, 0.5),
+                Percentile(duration, 0.99), Percentile(duration, 1.0));
+    std::printf("sampling thread CPU         %.2f %%\n",
+                100.0 * static_cast<double>(source.cpuNanos) / 1e9 / wall);
+    if (listLate)
+        for (std::size_t b = 1; b < blocks; ++b)
+            if (lateness[b] > 1000000)
+                std::printf("late %zu: %.3f ms, previous block %.3f ms\n", b, lateness[b] / 1e6,
+                            duration[b - 1] / 1e6);
+    return 0;
+}

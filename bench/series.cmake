@@ -1,0 +1,1 @@
+hk240_core_bench(series_bench ${CMAKE_CURRENT_LIST_DIR}/series_bench.cpp)

@@ -1,0 +1,296 @@
+#include "tool/tool_commands.h"
+
+#include "acquisition/acquisition.h"
+#include "channels/channel_calibration.h"
+#include "evaluation/characteristic_points.h"
+#include "evaluation/property_evaluation.h"
+#include "platform/clock.h"
+#include "platform/cp1250.h"
+#include "platform/numbers.h"
+#include "series/series_file.h"
+#include "tool/recorded_feed.h"
+#include "tool/series_io.h"
+#include "tool/series_views.h"
+#include "tool/tool_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace hk240 {
+
+namespace {
+
+// Texts as the sample data dialog takes them: code page 1250, trimmed, inner blanks reduced to one.
+// Too long is refused rather than cut, so that two designations never become equal by cutting.
+std::string TakeText(const std::string &utf8, size_t maxBytes, const char *option)
+{
+    const std::string cp = Utf8ToCp1250(utf8);
+    if (std::count(cp.begin(), cp.end(), '?') != std::count(utf8.begin(), utf8.end(), '?'))
+        throw ToolError(std::string(option) + ": a character that code page 1250 cannot hold");
+    std::string text = NormalizeFieldText(cp, cp.size());
+    if (text.size() > maxBytes)
+        throw ToolError(std::string(option) + ": at most " + std::to_string(maxBytes) + " characters");
+    return text;
+}
+
+void CheckHeatNumber(const std::string &cp1250)
+{
+    static const std::string allowed =
+        Utf8ToCp1250("AaĄąBbCcĆćDdEeĘęFfGgHhIiJjKkLlŁłMmNnŃńOoÓóPpQqRrSsŚśTtVvUuWwXxYyZzŹźŻż0123456789-+/.,()[]<>!? ");
+    if (cp1250.empty())
+        throw ToolError("--heat-number: empty");
+    if (cp1250.find_first_not_of(allowed) != std::string::npos)
+        throw ToolError("--heat-number: only letters, digits, blanks and the signs -+/.,()[]<>!? are allowed");
+}
+
+std::string Shown(double v) { return FormatNumber("%g", v); }
+
+// The sample data dialog's rule: v at least `lower`, v rounded to 0.01 below `upper` (or not above it);
+// the accepted value is v rounded to 0.01.
+double CheckDimension(double v, const char *option, double lower, double upper, bool upperIncluded)
+{
+    const double rounded = std::floor(v * 100 + 0.5) / 100;
+    const bool ok = std::isfinite(v) && v >= lower && (upperIncluded ? rounded <= upper : rounded < upper);
+    if (!ok)
+        throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + Shown(lower) + " <= value " +
+                        (upperIncluded ? "<= " : "< ") + Shown(upper));
+    return rounded;
+}
+
+double CheckEnvironment(double v, const char *option, double lower, double upper)
+{
+    const double rounded = std::floor(v * 10 + 0.5) / 10;
+    if (!std::isfinite(v) || rounded < lower || rounded > upper)
+        throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + Shown(lower) + " to " + Shown(upper));
+    return rounded;
+}
+
+double UnitScale(const std::string &unit, double gaugeLength)
+{
+    if (unit == "ms")
+        return 0.001;
+    if (unit == "min")
+        return 60.0;
+    if (unit == "um")
+        return 0.001;
+    if (unit == "cm")
+        return 10.0;
+    if (unit == "m")
+        return 1000.0;
+    if (unit == "%")
+        return gaugeLength / 100.0;
+    if (unit == "N")
+        return 0.001;
+    if (unit == "MN")
+        return 1000.0;
+    return 1.0; // s, mm, kN
+}
+
+std::int32_t ShapeFromText(const std::string &shape)
+{
+    return shape == "rectangular" ? Rectangular : shape == "round" ? Round : Arbitrary;
+}
+
+const char *ShapeText(std::int32_t shape)
+{
+    return shape == Rectangular ? "rectangular" : shape == Round ? "round" : "arbitrary";
+}
+
+template <size_t N> void SetOrCompare(char (&field)[N], const std::optional<std::string> &value, size_t maxBytes,
+                                      const char *option, bool isNew)
+{
+    if (!value)
+        return;
+    const std::string text = TakeText(*value, maxBytes, option);
+    if (isNew)
+        SetText(field, text);
+    else if (text != GetText(field))
+        throw ToolError(std::string(option) + ": the series holds \"" + Cp1250ToUtf8(GetText(field)) +
+                        "\"; a series keeps its header");
+}
+
+} // namespace
+
+void ImportCurve(const ImportOptions &o, std::ostream &out)
+{
+    // Everything is checked and computed first; the series file is written last, in one piece.
+    auto calibration = std::make_unique<CalibrationSet>();
+    BuildDefaultCalibration(*calibration);
+    if (!o.calibrationPath.empty() && ReadCalibrationFile(o.calibrationPath, *calibration) != 0)
+        throw ToolError(AtLine(o.calibrationPath, 0, "cannot read the calibration file"));
+
+    const std::string designation = TakeText(o.designation, 10, "--designation");
+    if (designation.empty())
+        throw ToolError("--designation: empty");
+    if (!o.gaugeLength)
+        throw ToolError("--gauge-length is required");
+    const double gaugeLength = CheckDimension(*o.gaugeLength, "--gauge-length", 20, 250, true);
+
+    std::string seriesPath = o.seriesPath;
+    std::optional<std::string> heatText;
+    if (o.heatNumber) {
+        heatText = TakeText(*o.heatNumber, 20, "--heat-number");
+        CheckHeatNumber(*heatText);
+    }
+    const std::string testDate = o.testDate ? TakeText(*o.testDate, 12, "--test-date") : TodayText();
+    if (seriesPath.empty()) {
+        if (!heatText)
+            throw ToolError("give the series file with -o or the heat number with --heat-number");
+        seriesPath = SeriesFileName(testDate, *heatText);
+    }
+    if (seriesPath.size() > 256)
+        throw ToolError(AtLine(seriesPath, 0, "path longer than 256 characters"));
+
+    std::unique_ptr<SeriesData> series;
+    std::error_code ec;
+    const bool isNew = !std::filesystem::exists(seriesPath, ec);
+    if (isNew) {
+        series = std::make_unique<SeriesData>();
+        ResetSeries(*series, "");
+        if (!heatText)
+            throw ToolError(AtLine(seriesPath, 0, "a new series needs --heat-number"));
+        SetText(series->heatNumber, *heatText);
+        series->crossSectionShape = o.shape                    ? ShapeFromText(*o.shape)
+                                    : o.width || o.thickness ? Rectangular
+                                    : o.area                 ? Arbitrary
+                                                             : Round;
+        if (o.forceChannel) {
+            if (!IsForceChannel(*o.forceChannel))
+                throw ToolError("--force-channel " + std::to_string(*o.forceChannel) + ": allowed 4 to 7");
+            series->forceChannel = *o.forceChannel;
+        }
+        if (o.elongationChannel) {
+            if (!IsElongationChannel(*o.elongationChannel))
+                throw ToolError("--elongation-channel " + std::to_string(*o.elongationChannel) +
+                                ": allowed 0 to 3");
+            series->elongationChannel = *o.elongationChannel;
+        }
+        if (o.humidity)
+            series->humidity = CheckEnvironment(*o.humidity, "--humidity", 0, 100);
+        if (o.temperature)
+            series->temperature = CheckEnvironment(*o.temperature, "--temperature", -20, 50);
+    } else {
+        series = LoadSeriesOrThrow(seriesPath);
+        if (heatText && *heatText != GetText(series->heatNumber))
+            throw ToolError("--heat-number: the series holds \"" + Cp1250ToUtf8(GetText(series->heatNumber)) +
+                            "\"");
+        if (o.shape && ShapeFromText(*o.shape) != series->crossSectionShape)
+            throw ToolError(std::string("--shape: the series is ") + ShapeText(series->crossSectionShape));
+        if (o.forceChannel && *o.forceChannel != series->forceChannel)
+            throw ToolError("--force-channel: the series uses channel " + std::to_string(series->forceChannel));
+        if (o.elongationChannel && *o.elongationChannel != series->elongationChannel)
+            throw ToolError("--elongation-channel: the series uses channel " +
+                            std::to_string(series->elongationChannel));
+        if (o.humidity || o.temperature)
+            throw ToolError("--humidity and --temperature belong to a new series");
+        if (series->sampleCount >= MaxSamplesPerSeries)
+            throw ToolError(AtLine(seriesPath, 0, "the series holds ten specimens already"));
+    }
+    SetOrCompare(series->testNumber, o.testNumber, 40, "--test-number", isNew);
+    SetOrCompare(series->characteristic, o.characteristic, 60, "--characteristic", isNew);
+    SetOrCompare(series->material, o.material, 40, "--material", isNew);
+    // Taken anew for every specimen, as the sample data dialog does.
+    SetText(series->testDate, testDate);
+    if (o.remarks1)
+        SetText(series->remarks1, TakeText(*o.remarks1, 40, "--remarks1"));
+    if (o.remarks2)
+        SetText(series->remarks2, TakeText(*o.remarks2, 40, "--remarks2"));
+    if (o.testedBy)
+        SetText(series->testedBy, TakeText(*o.testedBy, 40, "--tested-by"));
+
+    for (int k = 0; k < series->sampleCount; ++k)
+        if (GetText(series->samples[k].designation) == designation)
+            throw ToolError("--designation: the series has a specimen \"" + Cp1250ToUtf8(designation) + "\" already");
+
+    SampleRecord &sample = series->samples[series->sampleCount];
+    AssignSample(sample, SampleRecord());
+    SetText(sample.designation, designation);
+    const std::int32_t shape = series->crossSectionShape;
+    if ((shape != Rectangular && (o.width || o.thickness)) || (shape != Round && o.diameter) ||
+        (shape != Arbitrary && o.area))
+        throw ToolError(std::string("the cross-section is ") + ShapeText(shape) +
+                        ": give --width and --thickness, --diameter or --area to match");
+    if (shape == Rectangular) {
+        if (!o.width || !o.thickness)
+            throw ToolError("a rectangular cross-section needs --width and --thickness");
+        sample.dimension1 = CheckDimension(*o.width, "--width", 0.1, 100, false);
+        sample.dimension2 = CheckDimension(*o.thickness, "--thickness", 0.1, 100, false);
+    } else if (shape == Round) {
+        if (!o.diameter)
+            throw ToolError("a round cross-section needs --diameter");
+        sample.dimension1 = CheckDimension(*o.diameter, "--diameter", 0.1, 100, false);
+    } else {
+        if (!o.area)
+            throw ToolError("an arbitrary cross-section needs --area");
+        sample.dimension1 = CheckDimension(*o.area, "--area", 1, 10000, false);
+    }
+    sample.area = ComputeArea(shape, sample.dimension1, sample.dimension2);
+    sample.gaugeLength = gaugeLength;
+    const ChannelCalibration &elongationCal = calibration->channels[series->elongationChannel];
+    const ChannelCalibration &forceCal = calibration->channels[series->forceChannel];
+    sample.elongationResolution = elongationCal.resolution;
+    SetText(sample.elongationFormat, GetText(elongationCal.displayFormat));
+    sample.forceResolution = forceCal.resolution;
+    SetText(sample.forceFormat, GetText(forceCal.displayFormat));
+    if (!(sample.elongationResolution > 0) || !(sample.forceResolution > 0))
+        throw ToolError(AtLine(o.calibrationPath, 0, "a channel without resolution"));
+
+    CurveCsvOptions csv = o.csv;
+    csv.timeScale = UnitScale(o.timeUnit, gaugeLength);
+    csv.elongationScale = UnitScale(o.elongationUnit, gaugeLength);
+    csv.forceScale = UnitScale(o.forceUnit, gaugeLength);
+    const ExternalCurve curve = ReadCurveCsv(o.curvePath, csv);
+    // Beyond the range the live test ends by overload; an imported curve must fit the chosen channels.
+    for (size_t i = 0; i < curve.time.size(); ++i) {
+        if (curve.force[i] > forceCal.maxValue)
+            throw ToolError(AtLine(o.curvePath, curve.lines[i],
+                                   "force " + Shown(curve.force[i]) + " kN above the range of " +
+                                       ChannelTable(series->forceChannel).caption + "; choose --force-channel"));
+        if (curve.elongation[i] > elongationCal.maxValue)
+            throw ToolError(AtLine(o.curvePath, curve.lines[i],
+                                   "elongation " + Shown(curve.elongation[i]) + " mm above the range of " +
+                                       ChannelTable(series->elongationChannel).caption +
+                                       "; choose --elongation-channel"));
+    }
+    const ResampledCurve samples = ResampleCurve(curve, SamplePeriod);
+
+    // The test run window's part: the engine drains its track straight into the new specimen's arrays.
+    auto engine = std::make_unique<CAcquisition>(*calibration, *series);
+    engine->gaugeLength = sample.gaugeLength;
+    engine->crossSection = sample.area;
+    engine->percentStep = sample.elongationResolution;
+    engine->curve = CurveBuffer{sample.curveA.get(), sample.curveL.get(), sample.curveT.get(), sample.curveF.get(),
+                                sample.curveR.get()};
+    const size_t fed = FeedRecordedSamples(*engine, series->elongationChannel, series->forceChannel,
+                                           samples.elongation, samples.force);
+    if (engine->curveCount < 20)
+        throw ToolError(AtLine(o.curvePath, 0,
+                               "the curve gives " + std::to_string(engine->curveCount) +
+                                   " points; a test needs at least 20 (does the elongation grow?)"));
+
+    // Acceptance.
+    sample.pointCount = engine->curveCount;
+    sample.maxForce = engine->maxForce;
+    sample.elongationAtFm = engine->elongationAtMaxForce;
+    sample.inReport = 1;
+    series->sampleCount += 1;
+    series->printXAxisLength = 0;
+    series->printYAxisLength = 0;
+    FindCharacteristicPoints(sample);
+    EvaluateProperties(sample);
+    SetText(series->filePath, seriesPath);
+    if (SaveSeries(*series, false) != 0)
+        throw ToolError(AtLine(seriesPath, 0, "cannot write the series file"));
+
+    out << seriesPath << ": specimen " << series->sampleCount << " added, " << samples.force.size()
+        << " samples at 200 per second";
+    if (fed < samples.force.size())
+        out << " (" << fed << " recorded: "
+            << (engine->testEnded.load() ? "the break ends the test" : "the track is full after 600 s") << ")";
+    out << ", " << sample.pointCount << " curve points\n\n";
+    out << FormatSeriesText(*series);
+}
+
+} // namespace hk240

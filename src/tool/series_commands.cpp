@@ -1,0 +1,91 @@
+#include "tool/tool_commands.h"
+
+#include "evaluation/characteristic_points.h"
+#include "evaluation/property_evaluation.h"
+#include "platform/file_io.h"
+#include "reports/text_protocol.h"
+#include "series/series_file.h"
+#include "tool/series_io.h"
+#include "tool/series_views.h"
+#include "tool/tool_error.h"
+
+#include <filesystem>
+
+namespace hk240 {
+
+void ShowSeries(const std::string &path, std::ostream &out)
+{
+    const std::unique_ptr<SeriesData> series = LoadSeriesOrThrow(path);
+    out << FormatSeriesText(*series);
+}
+
+void ExportSeries(const std::string &path, const ExportOptions &options, std::ostream &out)
+{
+    const std::unique_ptr<SeriesData> series = LoadSeriesOrThrow(path);
+    if (options.specimen > series->sampleCount)
+        throw ToolError(AtLine(path, 0, "the series has " + std::to_string(series->sampleCount) +
+                                            " specimens; there is no specimen " + std::to_string(options.specimen)));
+    const std::string text = options.json ? SeriesToJson(*series, options.curves).dump(2) + "\n"
+                                          : CurvesToCsv(*series, options.specimen);
+    if (options.output.empty()) {
+        out << text;
+        return;
+    }
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, options.output, ec))
+        throw ToolError(AtLine(options.output, 0, "refused: that is the series file itself"));
+    if (WriteFileAtomic(options.output, text.data(), text.size()) != 0)
+        throw ToolError(AtLine(options.output, 0, "cannot write the file"));
+}
+
+void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out)
+{
+    const std::unique_ptr<SeriesData> series = LoadSeriesOrThrow(path);
+    if (save && IsCompanionFile(*series))
+        throw ToolError(AtLine(path, 0,
+                               "refused: this companion file keeps the original, unaltered series; copy it under "
+                               "another name to work on it"));
+    for (int k = 0; k < series->sampleCount; ++k) {
+        FindCharacteristicPoints(series->samples[k]);
+        EvaluateProperties(series->samples[k]);
+    }
+    std::string companionNote;
+    if (save) {
+        const std::string companion = CompanionPath(*series);
+        switch (CopySeriesFile(*series, true)) {
+        case 0:
+            companionNote = "original kept in " + companion + "\n";
+            break;
+        case -2:
+            // The companion exists from an earlier alteration and keeps the first original; without
+            // it the copy itself failed and the original must not be overwritten.
+            if (!std::filesystem::exists(companion))
+                throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
+            break;
+        case -1:
+            throw ToolError(AtLine(path, 0, "refused: this companion file keeps the original, unaltered series"));
+        default:
+            throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
+        }
+        if (SaveSeries(*series, false) != 0)
+            throw ToolError(AtLine(path, 0, "cannot write the series file"));
+    }
+    if (json)
+        out << SeriesToJson(*series, false).dump(2) << "\n";
+    else
+        out << FormatSeriesText(*series);
+    out << companionNote;
+    if (save)
+        out << "saved " << path << "\n";
+}
+
+void WriteProtocol(const std::string &path, std::ostream &out)
+{
+    const std::unique_ptr<SeriesData> series = LoadSeriesOrThrow(path);
+    const std::string written = WriteTextProtocol(*series);
+    if (written.empty())
+        throw ToolError(AtLine(path, 0, "cannot write the text protocol beside it"));
+    out << written << "\n";
+}
+
+} // namespace hk240

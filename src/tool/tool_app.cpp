@@ -1,0 +1,183 @@
+#include "tool/tool_app.h"
+
+#include "tool/tool_commands.h"
+#include "tool/tool_error.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+namespace hk240 {
+
+namespace {
+
+char DelimiterFromText(const std::string &text)
+{
+    if (text == "tab" || text == "\\t" || text == "\t")
+        return '\t';
+    if (text == "space" || text == " ")
+        return ' ';
+    return text.empty() ? 0 : text[0];
+}
+
+template <typename T> std::optional<T> IfGiven(const CLI::Option *option, const T &value)
+{
+    return option->count() > 0 ? std::optional<T>(value) : std::nullopt;
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    CLI::App app{"Series files of the HK240 tensile test workstation from the command line."};
+    app.name("hk240-tool");
+    app.require_subcommand(1);
+
+    std::string seriesPath;
+
+    CLI::App *show = app.add_subcommand("show", "Print the series header and the results table of its specimens.");
+    show->add_option("file", seriesPath, "Series file (.bin)")->required();
+
+    ExportOptions exportOptions;
+    CLI::App *exportCmd = app.add_subcommand("export", "Write a series as JSON or its curves as CSV.");
+    exportCmd->add_option("file", seriesPath, "Series file (.bin)")->required();
+    CLI::Option *json = exportCmd->add_flag("--json", exportOptions.json, "Every header and specimen field as JSON");
+    CLI::Option *csv = exportCmd->add_flag("--csv", exportOptions.csv, "Curve points as CSV (UTF-8, decimal point)");
+    json->excludes(csv);
+    exportCmd->add_flag("--curves", exportOptions.curves, "With --json: add the five curve arrays")->needs(json);
+    exportCmd->add_option("--specimen", exportOptions.specimen, "With --csv: only this specimen (1-10)")
+        ->check(CLI::Range(1, 10))
+        ->needs(csv);
+    exportCmd->add_option("-o,--output", exportOptions.output, "Write to this file instead of standard output");
+
+    bool evaluateJson = false;
+    bool evaluateSave = false;
+    CLI::App *evaluate =
+        app.add_subcommand("evaluate", "Find the characteristic points and evaluate every specimen again.");
+    evaluate->add_option("file", seriesPath, "Series file (.bin)")->required();
+    evaluate->add_flag("--json", evaluateJson, "Print the results as JSON");
+    evaluate->add_flag("--save", evaluateSave,
+                       "Write the results into the file, after keeping the original as its companion copy");
+
+    CLI::App *protocol = app.add_subcommand("protocol", "Write the text protocol beside the series file.");
+    protocol->add_option("file", seriesPath, "Series file (.bin)")->required();
+
+    ImportOptions im;
+    std::string delimiter, decimal;
+    double width = 0, thickness = 0, diameter = 0, area = 0, gaugeLength = 0, humidity = 0, temperature = 0;
+    int forceChannel = 0, elongationChannel = 0;
+    std::string heatNumber, testNumber, characteristic, material, shape, testDate, remarks1, remarks2, testedBy;
+    CLI::App *importCmd = app.add_subcommand(
+        "import", "Run a curve recorded elsewhere through the acquisition, evaluate it and add it to a series.");
+    importCmd->add_option("curve", im.curvePath, "Curve file: time, elongation and force columns")->required();
+    importCmd->add_option("-o,--output", im.seriesPath,
+                       "Series file to add the specimen to (created when missing); default "
+                       "./YEAR/MONTH/HEAT.bin");
+    importCmd->add_option("--designation", im.designation, "Specimen designation (at most 10 characters)")
+        ->required();
+    CLI::Option *oWidth = importCmd->add_option("--width", width, "Rectangular: width a [mm]");
+    CLI::Option *oThickness = importCmd->add_option("--thickness", thickness, "Rectangular: thickness b [mm]");
+    CLI::Option *oDiameter = importCmd->add_option("--diameter", diameter, "Round: diameter d [mm]");
+    CLI::Option *oArea = importCmd->add_option("--area", area, "Arbitrary: cross-section S0 [mm2]");
+    CLI::Option *oGauge = importCmd->add_option("--gauge-length", gaugeLength, "Gauge length L0 [mm]")->required();
+    CLI::Option *oHeat = importCmd->add_option("--heat-number", heatNumber, "Heat number (new series)");
+    CLI::Option *oTestNumber = importCmd->add_option("--test-number", testNumber, "Test number (new series)");
+    CLI::Option *oCharacteristic = importCmd->add_option("--characteristic", characteristic, "Characteristic");
+    CLI::Option *oMaterial = importCmd->add_option("--material", material, "Material");
+    CLI::Option *oShape = importCmd->add_option("--shape", shape, "Cross-section shape")
+                              ->check(CLI::IsMember({"rectangular", "round", "arbitrary"}));
+    CLI::Option *oForce = importCmd->add_option("--force-channel", forceChannel,
+                                              "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN");
+    CLI::Option *oElong = importCmd->add_option("--elongation-channel", elongationChannel,
+                                             "Elongation sensor: 0 = 37,5 mm, 1 = 25,0 mm, 2 = 12,5 mm, 3 = encoder");
+    CLI::Option *oHumidity = importCmd->add_option("--humidity", humidity, "Relative humidity [%]");
+    CLI::Option *oTemperature = importCmd->add_option("--temperature", temperature, "Temperature [C]");
+    CLI::Option *oDate = importCmd->add_option("--test-date", testDate, "Test date YYYY-MM-DD (default today)");
+    CLI::Option *oRemarks1 = importCmd->add_option("--remarks1", remarks1, "Remarks 1");
+    CLI::Option *oRemarks2 = importCmd->add_option("--remarks2", remarks2, "Remarks 2");
+    CLI::Option *oTestedBy = importCmd->add_option("--tested-by", testedBy, "Person who ran the test");
+    importCmd->add_option("--time-column", im.csv.timeColumn, "Column of the time (from 1)")->default_val(1);
+    importCmd->add_option("--elongation-column", im.csv.elongationColumn, "Column of the elongation")->default_val(2);
+    importCmd->add_option("--force-column", im.csv.forceColumn, "Column of the force")->default_val(3);
+    importCmd->add_option("--time-unit", im.timeUnit, "Unit of the time column")
+        ->check(CLI::IsMember({"s", "ms", "min"}))
+        ->default_val("s");
+    importCmd->add_option("--elongation-unit", im.elongationUnit, "Unit of the elongation column (% of L0)")
+        ->check(CLI::IsMember({"mm", "um", "cm", "m", "%"}))
+        ->default_val("mm");
+    importCmd->add_option("--force-unit", im.forceUnit, "Unit of the force column")
+        ->check(CLI::IsMember({"N", "kN", "MN"}))
+        ->default_val("kN");
+    importCmd->add_option("--delimiter", delimiter, "Column delimiter (detected when not given)")
+        ->check(CLI::IsMember({"tab", "space", ";", ","}));
+    importCmd->add_option("--decimal", decimal, "Decimal separator (detected when not given)")
+        ->check(CLI::IsMember({".", ","}));
+    importCmd->add_option("--header-lines", im.csv.headerLines,
+                       "Lines before the data (default: every line before the first row of numbers)")
+        ->check(CLI::NonNegativeNumber);
+    importCmd->add_option("--calibration", im.calibrationPath,
+                       "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp &) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp &) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError &e) {
+        err << "hk240-tool: " << e.what() << " (see hk240-tool --help)\n";
+        return 2;
+    }
+
+    try {
+        if (show->parsed()) {
+            ShowSeries(seriesPath, out);
+        } else if (exportCmd->parsed()) {
+            if (!exportOptions.json && !exportOptions.csv)
+                throw ToolError("export: choose --json or --csv");
+            ExportSeries(seriesPath, exportOptions, out);
+        } else if (evaluate->parsed()) {
+            EvaluateSeries(seriesPath, evaluateJson, evaluateSave, out);
+        } else if (protocol->parsed()) {
+            WriteProtocol(seriesPath, out);
+        } else if (importCmd->parsed()) {
+            im.csv.delimiter = DelimiterFromText(delimiter);
+            im.csv.decimal = decimal.empty() ? 0 : decimal[0];
+            im.width = IfGiven(oWidth, width);
+            im.thickness = IfGiven(oThickness, thickness);
+            im.diameter = IfGiven(oDiameter, diameter);
+            im.area = IfGiven(oArea, area);
+            im.gaugeLength = IfGiven(oGauge, gaugeLength);
+            im.heatNumber = IfGiven(oHeat, heatNumber);
+            im.testNumber = IfGiven(oTestNumber, testNumber);
+            im.characteristic = IfGiven(oCharacteristic, characteristic);
+            im.material = IfGiven(oMaterial, material);
+            im.shape = IfGiven(oShape, shape);
+            im.forceChannel = IfGiven(oForce, forceChannel);
+            im.elongationChannel = IfGiven(oElong, elongationChannel);
+            im.humidity = IfGiven(oHumidity, humidity);
+            im.temperature = IfGiven(oTemperature, temperature);
+            im.testDate = IfGiven(oDate, testDate);
+            im.remarks1 = IfGiven(oRemarks1, remarks1);
+            im.remarks2 = IfGiven(oRemarks2, remarks2);
+            im.testedBy = IfGiven(oTestedBy, testedBy);
+            ImportCurve(im, out);
+        }
+    } catch (const ToolError &e) {
+        err << "hk240-tool: " << e.what() << "\n";
+        return 2;
+    } catch (const std::bad_alloc &) {
+        err << "hk240-tool: out of memory\n";
+        return 2;
+    } catch (const std::exception &e) {
+        err << "hk240-tool: " << e.what() << "\n";
+        return 2;
+    }
+    out.flush();
+    return 0;
+}
+
+} // namespace hk240

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tool/curve_csv.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace hk240 {
+
+// The subcommands of hk240-tool. Each throws ToolError on failure and then leaves every file as it was.
+
+void ShowSeries(const std::string &path, std::ostream &out);
+
+struct ExportOptions {
+    bool json = false;
+    bool curves = false;
+    bool csv = false;
+    int specimen = 0; // 1-based; 0 = every specimen
+    std::string output; // empty = standard output
+};
+void ExportSeries(const std::string &path, const ExportOptions &options, std::ostream &out);
+
+void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out);
+
+void WriteProtocol(const std::string &path, std::ostream &out);
+
+// Texts are UTF-8 as typed on the command line.
+struct ImportOptions {
+    std::string curvePath;
+    std::string seriesPath; // empty = the workstation's own name from test date and heat number
+    CurveCsvOptions csv;
+    std::string timeUnit = "s";
+    std::string elongationUnit = "mm";
+    std::string forceUnit = "kN";
+    std::string calibrationPath; // empty = the built-in channel defaults
+
+    std::string designation;
+    std::optional<double> width, thickness, diameter, area;
+    std::optional<double> gaugeLength;
+
+    // Series header: set for a new series; for an existing one they must agree with the file,
+    // except the ones the workstation takes anew for every specimen (date, remarks, tested by).
+    std::optional<std::string> heatNumber, testNumber, characteristic, material;
+    std::optional<std::string> shape;
+    std::optional<int> forceChannel, elongationChannel;
+    std::optional<double> humidity, temperature;
+    std::optional<std::string> testDate, remarks1, remarks2, testedBy;
+};
+void ImportCurve(const ImportOptions &options, std::ostream &out);
+
+} // namespace hk240

@@ -1,0 +1,347 @@
+#include "app/accelerator_tables.h"
+#include "app/app_state.h"
+#include "app/config_menu_dlg.h"
+#include "app/login_dlg.h"
+#include "app/main_menu_dlg.h"
+#include "app/profiles_dlg.h"
+#include "app/shell_texts.h"
+#include "app/test_app.h"
+#include "platform/clock.h"
+#include "platform/numbers.h"
+
+#include "support/dialog_test_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace hk240;
+using namespace hk240::test;
+
+namespace {
+
+const QString caption = QString::fromUtf8(MainCaption);
+
+UserProfile Profile(const char *name, const char *password, std::int32_t rights)
+{
+    UserProfile p;
+    SetText(p.name, name);
+    SetText(p.password, password);
+    SetText(p.created, "2024-05-06");
+    p.rights = rights;
+    return p;
+}
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("hk240_shell_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        state = std::make_unique<AppState>();
+        state->workingDirectory = dir.string() + "/";
+        LoadAcceleratorTables(state->acceleratorTables);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A configuration file as the settings window writes it, and a calibration with one force range.
+    void WriteFiles(std::initializer_list<UserProfile> profiles, std::uint8_t loginRequired)
+    {
+        ProgramConfig c;
+        BuildDefaultProgramConfig(c);
+        c.loginRequired = loginRequired;
+        c.profileCount = 0;
+        for (const UserProfile &p : profiles)
+            c.profiles[c.profileCount++] = p;
+        ScrambleProfiles(c);
+        ASSERT_EQ(WriteProgramConfig(state->workingDirectory + "hk240.kfg", c), 0);
+        CalibrationSet cal;
+        BuildDefaultCalibration(cal);
+        cal.channels[5].calibrated = 1;
+        ASSERT_EQ(WriteCalibrationFile(state->workingDirectory + "hk240.par", cal), 0);
+    }
+
+    // Runs the main menu until its login step is over, then `work` acts in it; the menu then closes.
+    void RunMainMenu(const std::function<void(CMainMenuDlg &)> &work)
+    {
+        script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &d) {
+            auto &menu = static_cast<CMainMenuDlg &>(d);
+            EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
+            if (menu.result() == 0)
+                work(menu);
+            return menu.result();
+        });
+        CMainMenuDlg menu(nullptr, *state);
+        menuResult = menu.DoModal();
+    }
+
+    static std::function<int(ModalDialog &)> LoginAs(const char *name, const char *password)
+    {
+        return [name, password](ModalDialog &d) {
+            SetField(&d, "name", QString::fromUtf8(name));
+            SetField(&d, "password", QString::fromUtf8(password));
+            PressKey(Child<QLineEdit>(&d, "password"), Qt::Key_F12);
+            return d.result();
+        };
+    }
+
+    fs::path dir;
+    std::unique_ptr<AppState> state;
+    ScriptedMessages script;
+    int menuResult = -1;
+};
+
+bool Enabled(QWidget *w, const char *name)
+{
+    return Child<QPushButton>(w, name)->isEnabled();
+}
+
+} // namespace
+
+TEST_F(Shell, FirstStartWritesDefaultsAndAsksForLogin)
+{
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("admin", ""));
+    bool sawMenu = false;
+    script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &d) {
+        auto &menu = static_cast<CMainMenuDlg &>(d);
+        EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
+        sawMenu = true;
+        EXPECT_EQ(menu.windowTitle(), caption);
+        EXPECT_FALSE(Enabled(&menu, "newTest")); // no calibrated force range yet
+        EXPECT_TRUE(Enabled(&menu, "configuration"));
+        EXPECT_EQ(Child<QLabel>(&menu, "version")->text(), QStringLiteral("Wersja 1.0 (Linux)"));
+        EXPECT_EQ(Child<QLabel>(&menu, "owner")->text(), QStringLiteral(" \n "));
+        return IdCancel;
+    });
+    CTestApp app(*state);
+    EXPECT_FALSE(app.InitInstance());
+    fs::current_path(old);
+
+    EXPECT_TRUE(sawMenu);
+    EXPECT_EQ(state->workingDirectory, dir.string() + "/");
+    ASSERT_GE(script.shown.size(), 2u);
+    EXPECT_EQ(script.shown[0].text, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"));
+    EXPECT_EQ(script.shown[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(script.shown[1].text.startsWith(QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!")));
+    EXPECT_EQ(fs::file_size(dir / "hk240.kfg"), 5967u);
+    EXPECT_EQ(script.dialogsRun, (std::vector<QString>{QStringLiteral("CMainMenuDlg"), QStringLiteral("CLoginDlg")}));
+    EXPECT_STREQ(state->config.profiles[0].name, "admin");
+    EXPECT_EQ(state->currentProfileIndex, 0);
+    EXPECT_EQ(state->currentRights, 0);
+}
+
+TEST_F(Shell, LoginRulesInTheWindow)
+{
+    WriteFiles({Profile("admin", "", 0), Profile("jan", "Sekret", 2), Profile("jan", "Sekret", 1)}, 1);
+    ASSERT_EQ(ReadProgramConfig(state->workingDirectory + "hk240.kfg", state->config), 0);
+    DescrambleProfiles(state->config);
+
+    CLoginDlg login(nullptr, *state);
+    EXPECT_EQ(Child<QLineEdit>(&login, "password")->echoMode(), QLineEdit::Password);
+    state->currentProfileIndex = 7;
+    SetField(&login, "name", QStringLiteral("Admin"));
+    SetField(&login, "password", QString());
+    login.RunCommand(IdOk);
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(script.shown[0].text, QStringLiteral("Niepoprawna nazwa użytkownika lub hasło !"));
+    EXPECT_EQ(script.shown[0].title, QStringLiteral("HK240 Logowanie"));
+    EXPECT_EQ(login.result(), 0);
+    EXPECT_EQ(state->currentProfileIndex, 7);
+
+    SetField(&login, "name", QStringLiteral("jan"));
+    SetField(&login, "password", QStringLiteral("sekret"));
+    login.RunCommand(IdOk);
+    EXPECT_EQ(script.shown.size(), 2u);
+    EXPECT_EQ(Child<QLineEdit>(&login, "name")->text(), QStringLiteral("jan")); // texts stay as typed
+    EXPECT_EQ(Child<QLineEdit>(&login, "password")->text(), QStringLiteral("sekret"));
+
+    SetField(&login, "password", QStringLiteral("Sekret"));
+    PressKey(Child<QLineEdit>(&login, "password"), Qt::Key_F12);
+    EXPECT_EQ(login.result(), IdOk);
+    EXPECT_EQ(state->currentProfileIndex, 1); // the lower of two equal profiles
+    EXPECT_EQ(state->currentRights, 2);
+}
+
+TEST_F(Shell, AutomaticLoginWithoutLoginWindow)
+{
+    struct Case {
+        std::initializer_list<UserProfile> profiles;
+        int slot;
+        int rights;
+        bool configuration;
+    };
+    const Case cases[] = {
+        {{Profile("admin", "", 0), Profile("ewa", "", 2), Profile("BEZLOG", "", 2)}, 2, 2, false},
+        {{Profile("admin", "", 0), Profile("BEZLOGIN", "", 1)}, 1, 1, true},
+        {{Profile("admin", "", 2), Profile("ewa", "", 2)}, 0, 0, true},
+    };
+    for (const Case &k : cases) {
+        WriteFiles(k.profiles, 0);
+        state->currentRights = 3;
+        RunMainMenu([&](CMainMenuDlg &menu) {
+            EXPECT_EQ(Enabled(&menu, "configuration"), k.configuration);
+            EXPECT_TRUE(Enabled(&menu, "newTest")); // a force range is calibrated
+        });
+        EXPECT_EQ(state->currentProfileIndex, k.slot);
+        EXPECT_EQ(state->currentRights, k.rights);
+    }
+    EXPECT_TRUE(std::find(script.dialogsRun.begin(), script.dialogsRun.end(), QStringLiteral("CLoginDlg")) ==
+                script.dialogsRun.end());
+    EXPECT_TRUE(script.shown.empty());
+}
+
+TEST_F(Shell, RightsReachTheMenus)
+{
+    for (int rights = 0; rights < 4; ++rights) {
+        WriteFiles({Profile("admin", "", 0), Profile("u", "p", rights)}, 1);
+        script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("u", "p"));
+        const bool configuration = rights != 2;
+        const bool settings = rights != 1;
+        RunMainMenu([&](CMainMenuDlg &menu) {
+            EXPECT_EQ(Enabled(&menu, "configuration"), configuration) << rights;
+            EXPECT_TRUE(Enabled(&menu, "archive"));
+            script.OnDialog(QStringLiteral("CConfigMenuDlg"), [&](ModalDialog &config) {
+                EXPECT_TRUE(Enabled(&config, "calibration"));
+                EXPECT_EQ(Enabled(&config, "settings"), settings) << rights;
+                return IdCancel;
+            });
+            const size_t before = script.dialogsRun.size();
+            PressKey(&menu, Qt::Key_K);
+            // The key opens the menu only for those who may.
+            EXPECT_EQ(script.dialogsRun.size() - before, configuration ? 1u : 0u) << rights;
+        });
+        EXPECT_EQ(state->currentRights, rights);
+    }
+}
+
+TEST_F(Shell, ReloginCancelKeepsTheUserAndExitNeedsYes)
+{
+    WriteFiles({Profile("admin", "", 0), Profile("pom", "1", 2)}, 1);
+    script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("pom", "1"));
+    RunMainMenu([&](CMainMenuDlg &menu) {
+        EXPECT_FALSE(Enabled(&menu, "configuration"));
+        script.OnDialog(QStringLiteral("CLoginDlg"), [](ModalDialog &d) {
+            PressKey(&d, Qt::Key_Escape);
+            return d.result();
+        });
+        PressKey(&menu, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(state->currentProfileIndex, 1);
+        EXPECT_EQ(state->currentRights, 2);
+        EXPECT_EQ(menu.result(), 0); // still open
+
+        script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("admin", ""));
+        PressKey(&menu, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(state->currentProfileIndex, 0);
+        EXPECT_TRUE(Enabled(&menu, "configuration"));
+
+        script.Answer(IdNo);
+        PressKey(&menu, Qt::Key_Escape);
+        EXPECT_EQ(menu.result(), 0);
+        const MessageRequest &question = script.shown.back();
+        EXPECT_EQ(question.text, QStringLiteral("Czy na pewno zakończyć pracę programu ?"));
+        EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(question.defaultButton, IdNo);
+        EXPECT_EQ(question.icon, MessageIcon::Question);
+        EXPECT_EQ(question.title, caption);
+        script.Answer(IdYes);
+        Child<QPushButton>(&menu, "exit")->click();
+    });
+    EXPECT_EQ(menuResult, IdCancel);
+}
+
+TEST_F(Shell, CancelledStartLoginEndsWithoutQuestion)
+{
+    WriteFiles({Profile("admin", "", 0)}, 1);
+    RunMainMenu([](CMainMenuDlg &) { ADD_FAILURE() << "the menu stayed open"; });
+    EXPECT_EQ(menuResult, IdCancel);
+    EXPECT_TRUE(script.shown.empty());
+}
+
+TEST_F(Shell, CalibrationInTheConfigurationMenuEnablesNewTest)
+{
+    WriteFiles({Profile("admin", "", 0)}, 0);
+    fs::remove(dir / "hk240.par");
+    RunMainMenu([&](CMainMenuDlg &menu) {
+        EXPECT_FALSE(Enabled(&menu, "newTest"));
+        script.OnDialog(QStringLiteral("CConfigMenuDlg"), [&](ModalDialog &config) {
+            state->calibration.channels[7].calibrated = 1; // what the calibration windows do
+            PressKey(&config, Qt::Key_Escape);
+            return config.result();
+        });
+        PressKey(&menu, Qt::Key_K, Qt::ShiftModifier);
+        EXPECT_TRUE(Enabled(&menu, "newTest"));
+    });
+}
+
+TEST_F(Shell, ProfileManagerWorksOnACopy)
+{
+    ProgramConfig copy;
+    BuildDefaultProgramConfig(copy);
+    copy.profiles[1] = Profile("jan", "x", 1);
+    copy.profileCount = 2;
+    const ProgramConfigImage before = SerializeProgramConfig(copy);
+
+    auto addProfile = [](CProfilesDlg &dlg, const char *name) {
+        PressKey(&dlg, Qt::Key_F4);
+        EXPECT_EQ(Child<QComboBox>(&dlg, "rights")->currentText(), QStringLiteral("pomiary"));
+        SetField(&dlg, "name", QString::fromUtf8(name));
+        SetField(&dlg, "password", QStringLiteral("tajne"));
+        PressKey(&dlg, Qt::Key_F10);
+    };
+    {
+        CProfilesDlg dlg(nullptr, *state, copy);
+        script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+            auto &p = static_cast<CProfilesDlg &>(d);
+            auto *list = Child<QTreeWidget>(&p, "list");
+            EXPECT_EQ(list->topLevelItemCount(), 2);
+            EXPECT_FALSE(Child<QLineEdit>(&p, "name")->isEnabled());
+            EXPECT_EQ(Child<QLineEdit>(&p, "password")->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(Child<QLineEdit>(&p, "confirmation")->echoMode(), QLineEdit::Password);
+            addProfile(p, "ewa");
+            EXPECT_EQ(list->topLevelItemCount(), 3);
+            EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("3"));
+            EXPECT_EQ(list->topLevelItem(2)->text(2), QStringLiteral("pomiary"));
+            EXPECT_EQ(list->topLevelItem(2)->text(3), QString::fromStdString(TodayText()));
+            PressKey(&p, Qt::Key_F6);
+            EXPECT_EQ(script.LastText(), QStringLiteral("Proszę najpierw zaznaczyć element na liście."));
+            list->topLevelItem(0)->setSelected(true);
+            PressKey(&p, Qt::Key_F8);
+            EXPECT_EQ(script.LastText(), QStringLiteral("Nie można usunąć profilu administratora !!!"));
+            PressKey(&p, Qt::Key_F6);
+            EXPECT_FALSE(Child<QComboBox>(&p, "rights")->isEnabled());
+            EXPECT_EQ(Child<QPushButton>(&p, "store")->text(), QStringLiteral("Zapisz <F10>"));
+            PressKey(&p, Qt::Key_Escape);
+            return p.result();
+        });
+        EXPECT_EQ(dlg.DoModal(), IdCancel);
+        EXPECT_EQ(SerializeProgramConfig(copy), before); // "Powrót" keeps the caller's copy
+    }
+    {
+        CProfilesDlg dlg(nullptr, *state, copy);
+        script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+            auto &p = static_cast<CProfilesDlg &>(d);
+            addProfile(p, "ewa");
+            Child<QTreeWidget>(&p, "list")->topLevelItem(1)->setSelected(true);
+            PressKey(&p, Qt::Key_F8);
+            PressKey(&p, Qt::Key_F12);
+            return p.result();
+        });
+        EXPECT_EQ(dlg.DoModal(), IdOk);
+        EXPECT_EQ(copy.profileCount, 2);
+        EXPECT_STREQ(copy.profiles[1].name, "ewa");
+        EXPECT_STREQ(copy.profiles[1].password, "tajne");
+        EXPECT_EQ(copy.profiles[1].rights, 2);
+    }
+}

@@ -1,0 +1,356 @@
+#include "tool/tool_app.h"
+
+#include "platform/numbers.h"
+#include "series/series_file.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace hk240 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class ToolApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::current_path() / ("tool_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    std::string P(const std::string &name) const { return (dir / name).string(); }
+
+    Result Run(const std::vector<std::string> &args)
+    {
+        std::ostringstream out, err;
+        Result r;
+        r.status = RunTool(args, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    // A curve sampled exactly at 200 per second whose elongation grows one 0.005 mm step per sample, so
+    // that every sample becomes one curve point: rising force, then a plateau.
+    std::string StepCurve(int rows)
+    {
+        std::string csv = "Time;Elongation;Force\ns;mm;kN\n";
+        for (int i = 0; i < rows; ++i) {
+            const double f = i < 60 ? 0.25 * i : 15.0 + 0.01 * (i - 60);
+            csv += FormatNumber("%.3f", i * 0.005) + ";" + FormatNumber("%.3f", i * 0.005) + ";" +
+                   FormatNumber("%.2f", f) + "\n";
+        }
+        return csv;
+    }
+
+    Result Import(const std::string &csv, const std::string &series, const std::string &designation,
+                  std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args = {"import",         csv,  "-o", series, "--designation", designation,
+                                         "--gauge-length", "50", "--diameter", "10", "--heat-number", "12/2005",
+                                         "--force-channel", "7", "--elongation-channel", "1",
+                                         "--test-date", "2005-03-14"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ToolApp, ImportThenExportGivesBackTheSamples)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    const Result imported = Import(P("c.csv"), P("s.bin"), "A1");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+
+    const Result csv = Run({"export", P("s.bin"), "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "specimen,designation,t[s],L[mm],A[%],F[kN],R[MPa]");
+    int i = 0;
+    while (std::getline(lines, line)) {
+        // The last sample's group stays open, as at the end of a live test.
+        const double f = i < 60 ? 0.25 * i : 15.0 + 0.01 * (i - 60);
+        char expected[160];
+        std::snprintf(expected, sizeof expected, "1,\"A1\",%.3f,%.3f,%.3f,%.2f,%.2f", i * 0.005, i * 0.005,
+                      RoundHalfUp(i * 0.005 * 100 / 50, 0.005), f,
+                      RoundHalfUp(f * 1000 / (0.78539816325 * 100), 0.01));
+        EXPECT_EQ(line, expected);
+        ++i;
+    }
+    EXPECT_EQ(i, 119);
+
+    const Result json = Run({"export", P("s.bin"), "--json", "--curves"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto j = nlohmann::json::parse(json.out);
+    EXPECT_EQ(j["heatNumber"], "12/2005");
+    EXPECT_EQ(j["testDate"], "2005-03-14");
+    EXPECT_EQ(j["forceChannel"], 7);
+    EXPECT_EQ(j["elongationChannel"], 1);
+    EXPECT_EQ(j["sampleCount"], 1);
+    const auto &s = j["samples"][0];
+    EXPECT_EQ(s["designation"], "A1");
+    EXPECT_EQ(s["pointCount"], 119);
+    EXPECT_DOUBLE_EQ(s["dimension1"].get<double>(), 10.0);
+    EXPECT_DOUBLE_EQ(s["gaugeLength"].get<double>(), 50.0);
+    EXPECT_NEAR(s["maxForce"].get<double>(), 15.58, 1e-9);
+    EXPECT_NEAR(s["Rm"].get<double>(), std::floor(15.58 * 1000 / 78.539816325 * 10 + 0.5) / 10, 1e-9);
+    ASSERT_EQ(s["curveF"].size(), 119u);
+    EXPECT_NEAR(s["curveF"][59].get<double>(), 14.75, 1e-9);
+    EXPECT_NEAR(s["curveL"][100].get<double>(), 0.5, 1e-9);
+
+    const Result protocol = Run({"protocol", P("s.bin")});
+    ASSERT_EQ(protocol.status, 0) << protocol.err;
+    EXPECT_EQ(protocol.out, P("s.txt") + "\n");
+    EXPECT_NE(ReadFile(P("s.txt")).find("Oznaczenie pr\xf3" "bki:\t\tA1\r\n"), std::string::npos);
+}
+
+TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1").status, 0);
+    const std::string before = ReadFile(P("s.bin"));
+    WriteFile(P("missing_column.csv"), "t;L;F\n0;0;0\n0,005;0,005;1\n0,01;0,01\n");
+    WriteFile(P("not_number.csv"), "t;L;F\n0;0;0\n0,005;0,005;1\n0,01;0,01;x\n");
+    WriteFile(P("overload.csv"), "t;L;F\n0;0;0\n0,005;0,005;100,5\n");
+    WriteFile(P("damaged.bin"), "HK12\x05" "abc");
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"import", P("missing_column.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10"},
+         P("missing_column.csv") + ":4: no column 3 (force)"},
+        {{"import", P("not_number.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10"},
+         P("not_number.csv") + ":4: force in column 3 is not a number"},
+        {{"import", P("overload.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10"},
+         P("overload.csv") + ":3: force 100,5 kN above the range of zakres 100 kN"},
+        {{"import", P("nowhere.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10"},
+         P("nowhere.csv") + ": cannot read the file"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "A1", "--gauge-length", "50", "--diameter", "10"},
+         "--designation: the series has a specimen \"A1\" already"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "250.01", "--diameter",
+          "10"},
+         "--gauge-length 250,01: allowed 20 <= value <= 250"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
+          "99.996"},
+         "--diameter 99,996: allowed 0,1 <= value < 100"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--width", "10",
+          "--thickness", "5"},
+         "the cross-section is round"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--diameter", "10",
+          "--force-channel", "6"},
+         "--force-channel: the series uses channel 7"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "ABCDEFGHIJK", "--gauge-length", "50",
+          "--diameter", "10"},
+         "--designation: at most 10 characters"},
+        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
+          "10", "--heat-number", "AB#1"},
+         "--heat-number: only letters, digits"},
+        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
+          "10", "--heat-number", "X", "--humidity", "100.1"},
+         "--humidity 100,1: allowed 0 to 100"},
+        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
+          "10", "--heat-number", "X", "--elongation-channel", "4"},
+         "--elongation-channel 4: allowed 0 to 3"},
+        {{"show", P("damaged.bin")}, P("damaged.bin") + ": not a series file, or damaged"},
+        {{"show", P("nowhere.bin")}, P("nowhere.bin") + ": cannot open the file"},
+        {{"export", P("s.bin"), "--csv", "--specimen", "2"}, "there is no specimen 2"},
+        {{"export", P("s.bin")}, "export: choose --json or --csv"},
+        {{"export", P("s.bin"), "--json", "-o", P("s.bin")}, P("s.bin") + ": refused: that is the series file itself"},
+        {{"show", P("s.bin"), "--bogus"}, "--bogus"},
+        {{"frobnicate"}, "A subcommand is required"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.expected);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(ReadFile(P("s.bin")), before);
+        EXPECT_FALSE(fs::exists(P("new.bin")));
+    }
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
+                                               "overload.csv", "s.bin"}));
+}
+
+TEST_F(ToolApp, ImportRefusesAFullSeries)
+{
+    WriteFile(P("c.csv"), StepCurve(40));
+    for (int k = 0; k < 10; ++k)
+        ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "P" + std::to_string(k)).status, 0) << k;
+    const std::string before = ReadFile(P("s.bin"));
+    const Result r = Import(P("c.csv"), P("s.bin"), "P10");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the series holds ten specimens already"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(P("s.bin")), before);
+}
+
+TEST_F(ToolApp, EvaluateSaveKeepsTheOriginalInItsCompanionOnce)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1").status, 0);
+    const std::string original = ReadFile(P("s.bin"));
+
+    const Result first = Run({"evaluate", P("s.bin"), "--save"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("original kept in " + P("skopia.bin")), std::string::npos) << first.out;
+    EXPECT_EQ(ReadFile(P("skopia.bin")), original);
+
+    // The companion keeps the first original; a second save says nothing about it.
+    WriteFile(P("skopia.bin"), original + "marker");
+    const Result second = Run({"evaluate", P("s.bin"), "--save"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out.find("original kept"), std::string::npos);
+    EXPECT_EQ(ReadFile(P("skopia.bin")), original + "marker");
+
+    // A companion is never altered.
+    const Result refused = Run({"evaluate", P("skopia.bin"), "--save"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("companion"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadFile(P("skopia.bin")), original + "marker");
+    EXPECT_FALSE(fs::exists(P("skopiakopia.bin")));
+
+    // Without --save nothing is written, companion or not.
+    EXPECT_EQ(Run({"evaluate", P("skopia.bin"), "--json"}).status, 0);
+}
+
+TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
+{
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "Jan Kowalski");
+    SetText(series->heatNumber, "12/2005");
+    SetText(series->testNumber, "B-7");
+    SetText(series->testDate, "2005-03-14");
+    SetText(series->material, "St3S");
+    SetText(series->description, "Linia 1\r\nLinia 2");
+    series->humidity = 0;
+    series->temperature = -273;
+    series->elongationChannel = 3;
+    series->forceChannel = 5;
+    series->sampleCount = 2;
+    for (int k = 0; k < 2; ++k) {
+        SampleRecord &s = series->samples[k];
+        SetText(s.designation, k == 0 ? "A1" : "A2");
+        s.dimension1 = 10;
+        s.gaugeLength = 50;
+        s.forceResolution = 0.02;
+        s.elongationResolution = 0.001;
+        s.maxForce = k == 0 ? 31.4 : 42.0;
+        s.modulusE = 205.3;
+        s.forceP02 = k == 0 ? 25.02 : 0;
+        s.stressP02 = k == 0 ? 318.6 : 0;
+        s.elongationAx = k == 0 ? 23.456 : 0;
+    }
+    SetText(series->filePath, P("f.bin"));
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+
+    const Result r = Run({"show", P("f.bin")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Seria 12/2005\n"
+                     "\n"
+                     "Nr wytopu:                            12/2005\n"
+                     "Nr badania:                           B-7\n"
+                     "Data badania:                         2005-03-14\n"
+                     "Charakterystyka badanego przedmiotu:\n"
+                     "Kształt przekroju próbki:             okrągły\n"
+                     "Materiał:                             St3S\n"
+                     "Uwagi 1:\n"
+                     "Uwagi 2:\n"
+                     "Prowadzący badanie:                   Jan Kowalski\n"
+                     "Wilgotność:                           0,0 %\n"
+                     "Temperatura:\n"
+                     "Zakres pomiarowy siły:                zakres 400 kN\n"
+                     "Pomiar wydłużenia:                    enkoder\n"
+                     "Opis:\n"
+                     "  Linia 1\n"
+                     "  Linia 2\n"
+                     "\n"
+                     "    Oznaczenie  Średnica:    L0:    Ax:    Fm:  Fp0,05:  Fp0,2:  Fp1:     E:    Rm:  Rp0,05:  "
+                     "Rp0,2:   Rp1:   ReH:  Ae:\n"
+                     "    próbki:          [mm]   [mm]    [%]   [kN]     [kN]    [kN]  [kN]  [GPa]  [MPa]    [MPa]   "
+                     "[MPa]  [MPa]  [MPa]  [%]\n"
+                     "1.  A1              10,00  50,00  23,46  31,40        -   25,02     -      -  399,8        -   "
+                     "318,6      -      -    -\n"
+                     "2.  A2              10,00  50,00      -  42,00        -       -     -      -  534,8        -       "
+                     "-      -      -    -\n");
+}
+
+// Real tests from another lab (42CrMoS4, round specimens, L0 25 mm, extensometer). Rm is Fmax / S0 and
+// must agree to 0.5 %. Rp0,2 and Rp1 come from where the curve crosses the offset lines: an error of
+// 2 % in E moves the 0.2 % line by about 0.011 % strain, worth well under 1 MPa on a plastic slope of
+// some 20 MPa per %, and the force step of 0.01 kN is 0.5 MPa; 0.5 % (about 5.5 MPa) leaves room for
+// the resampling of 5 samples per second. E depends on the window chosen for the elastic range, which
+// the lab does not state; 3 % covers that.
+TEST_F(ToolApp, ReferenceCurvesGiveTheLabsValues)
+{
+    struct Case {
+        const char *name;
+        const char *area;
+        double rm, rp02, rp1, modulusMPa;
+    };
+    const Case cases[] = {
+        {"46NT71", "19.66", 1198.7319638417841, 1132.3284914867481, 1146.282708320003, 201875.5901734028},
+        {"46NTA1", "19.65", 1191.2930058039456, 1091.2630508211773, 1136.6095500638094, 214690.97182466905},
+        {"46NTBL", "19.70", 1191.618193872518, 1084.8305520802523, 1139.078813198164, 206950.25115420832},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Run({"import", std::string(HK240_TOOL_DATA "/42CrMoS4/") + c.name + ".csv", "-o",
+                              P("ref.bin"), "--designation", c.name, "--heat-number", "42CrMoS4", "--shape",
+                              "arbitrary", "--area", c.area, "--gauge-length", "25", "--force-channel", "7",
+                              "--elongation-channel", "2"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const Result json = Run({"export", P("ref.bin"), "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto j = nlohmann::json::parse(json.out);
+    ASSERT_EQ(j["samples"].size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const Case &c = cases[k];
+        SCOPED_TRACE(c.name);
+        const auto &s = j["samples"][k];
+        EXPECT_NEAR(s["Rm"].get<double>(), c.rm, c.rm * 0.005);
+        EXPECT_NEAR(s["stressP02"].get<double>(), c.rp02, c.rp02 * 0.005);
+        EXPECT_NEAR(s["stressP1"].get<double>(), c.rp1, c.rp1 * 0.005);
+        EXPECT_NEAR(s["modulusE"].get<double>() * 1000, c.modulusMPa, c.modulusMPa * 0.03);
+    }
+}
+
+} // namespace
+} // namespace hk240
