@@ -25,6 +25,10 @@ public:
     // Draws the panel into an image of the control's size and shows it in one blit.
     void Draw(const QString &valueText, ChartWidget &control, bool highlight) const;
     void Draw(std::string_view valueText, ChartWidget &control, bool highlight) const;
+    void Draw(const char *valueText, ChartWidget &control, bool highlight) const
+    {
+        Draw(std::string_view(valueText), control, highlight);
+    }
     QImage Render(const QString &valueText, QSize size, bool highlight) const;
 
     // The text the panel shows for a value: "---" when it would not fit.

@@ -355,7 +355,7 @@ TEST_F(ScreenChart, SampleChartPicture)
     renderer.AutoScale(a.data(), r.data(), static_cast<int>(a.size()));
     EXPECT_DOUBLE_EQ(renderer.xStep, 5.0);
     EXPECT_DOUBLE_EQ(renderer.yStep, 100.0);
-    renderer.xStep = 2.5; // zoomed in, as from the window
+    renderer.xStep = 2.0; // zoomed in, as from the window
     renderer.yStep = 50.0;
     renderer.DrawFrame();
     for (double m : {15.0, 0.2})
@@ -433,7 +433,7 @@ TEST(ReadingPanel, LayoutAndValueColours)
 
     ChartWidget control;
     control.resize(w, h);
-    panel.Draw(std::string_view("12,345"), control, true);
+    panel.Draw("12,345", control, true);
     EXPECT_TRUE(control.IsPresented());
     EXPECT_EQ(control.Image(), highlighted);
 }
