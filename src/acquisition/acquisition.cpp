@@ -17,6 +17,11 @@ constexpr std::size_t ReadBufferSize = 256;
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
+// The sampling thread never waits for a lock, so every shared word must be a plain atomic one.
+static_assert(std::atomic<double>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free &&
+              std::atomic<std::int64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free);
+
 double ChannelValue(const CalibrationSet &set, int channel, double ChannelCalibration::*field)
 {
     return IsValidChannel(channel) ? set.channels[channel].*field : 0.0;

@@ -4,11 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 using namespace hk240;
+
+// Counts the allocations of the calling thread while switched on.
+namespace {
+thread_local bool countAllocations = false;
+thread_local int allocations = 0;
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (countAllocations)
+        ++allocations;
+    if (void *p = std::malloc(size != 0 ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+// Not inlined, so the compiler does not pair a caller's new with this free.
+[[gnu::noinline]] void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -280,6 +308,18 @@ TEST_F(Engine, DrainMergesEqualElongationsIntoOnePoint)
     EXPECT_DOUBLE_EQ(curveArrays[2][1], 0.015); // sample 3 at 3 * 5 ms
     EXPECT_DOUBLE_EQ(curveArrays[0][1], 0.0);   // 0.012 * 100 / 50 rounds to 0.0 %
     EXPECT_FALSE(engine.DrainCurve()) << "nothing new to drain";
+
+    // A point's elongation is that of its group's first sample, not of the sample that closes it;
+    // its stress comes from the mean force, not from the rounded one.
+    engine.percentStep = 0.001;
+    Record({{0.031, 2.003}, {0.034, 2.005}, {0.05, 1.0}});
+    EXPECT_TRUE(engine.DrainCurve());
+    ASSERT_EQ(engine.curveCount, 4);
+    EXPECT_DOUBLE_EQ(curveArrays[0][2], 0.04);  // 0.02 mm of 50 mm
+    EXPECT_DOUBLE_EQ(curveArrays[0][3], 0.062); // 0.031 mm of 50 mm
+    EXPECT_DOUBLE_EQ(curveArrays[1][3], 0.03);
+    EXPECT_DOUBLE_EQ(curveArrays[3][3], 2.0);   // mean 2.004 kN
+    EXPECT_DOUBLE_EQ(curveArrays[4][3], 100.2); // 2.004 * 1000 / 20, not 2.00 * 1000 / 20
 }
 
 TEST_F(Engine, NegativeAndBackwardElongationsAddNoPointButCountForTheBreak)
@@ -305,15 +345,25 @@ TEST_F(Engine, BreakBelowTwentyPercentOfTheMaximum)
     {
         double maximum, force;
         bool ended;
+        double lastElongation = 0.01;
     };
-    const Case cases[] = {{50, 9.99, true}, {50, 10.0, false}, {0.9, 0.1, false}, {1.01, 0.2, true}};
+    const Case cases[] = {
+        {50, 9.99, true},
+        {50, 10.0, false},
+        {0.9, 0.1, false},
+        {1.0, 0.1, false}, // exactly 1 % of the range is not more than 1 %
+        {1.01, 0.2, true},
+        // A sample that closes a point is judged by the point's force, the open group's mean.
+        {50, 9.99, false, 0.02},
+    };
     for (const Case &c : cases) {
         Arm(Extensometer37, Range100kN);
-        // Two samples make a point with the maximum; the third joins the open group.
-        Record({{0.0, c.maximum}, {0.01, c.maximum}, {0.01, c.force}});
+        // Two samples make a point with the maximum; the third joins the open group (or closes it).
+        Record({{0.0, c.maximum}, {0.01, c.maximum}, {c.lastElongation, c.force}});
         engine.DrainCurve();
         EXPECT_DOUBLE_EQ(engine.maxForce, c.maximum);
-        EXPECT_EQ(engine.testEnded, c.ended) << c.maximum << " then " << c.force;
+        EXPECT_EQ(engine.testEnded, c.ended)
+            << c.maximum << " then " << c.force << " at " << c.lastElongation;
     }
 }
 
@@ -326,6 +376,38 @@ TEST_F(Engine, MaximumFromEverySampleOnceTheCurveIsClosed)
     engine.DrainCurve();
     EXPECT_DOUBLE_EQ(engine.maxForce, 7.0);
     EXPECT_DOUBLE_EQ(engine.elongationAtMaxForce, -1.0);
+}
+
+// L0 20 mm: A = 5 L.
+TEST_F(Engine, MaximumKeepsTheFirstOfEqualPointsAndThePointsElongation)
+{
+    Record({{0.02, 5.0}, {0.04, 5.0}, {0.06, 4.0}});
+    engine.DrainCurve();
+    ASSERT_EQ(engine.curveCount, 2);
+    EXPECT_DOUBLE_EQ(engine.maxForce, 5.0);
+    EXPECT_DOUBLE_EQ(engine.elongationAtMaxForce, 0.1) << "the first of two equal points";
+
+    // Tracking every sample: the sample at 0.08 mm closes the 4 kN point, so its own 9 kN do not count
+    // yet; the 9 kN point it opens is a curve point and keeps its elongation.
+    engine.trackMaxForceAlways = true;
+    Record({{0.08, 9.0}, {0.10, 3.0}});
+    engine.DrainCurve();
+    ASSERT_EQ(engine.curveCount, 4);
+    EXPECT_DOUBLE_EQ(engine.maxForce, 9.0);
+    EXPECT_DOUBLE_EQ(engine.elongationAtMaxForce, 0.4);
+}
+
+TEST_F(Engine, ReadingBlocksAllocatesNothing)
+{
+    source.lines = {Reading(1, 1), Reading(150, 40)};
+    engine.recording = true;
+    countAllocations = true;
+    for (int b = 0; b < 2 * BlocksPerAverage; ++b)
+        engine.ReadBlock();
+    countAllocations = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(engine.testEnded);
+    EXPECT_EQ(engine.trackCount, 2 * BlocksPerAverage * SamplesPerBlock);
 }
 
 std::uint32_t scriptedTick = 0;

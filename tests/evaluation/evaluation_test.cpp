@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace hk240;
 using namespace hk240::testing;
@@ -241,6 +242,45 @@ TEST(CharacteristicPoints, SharpUpperYieldWithLongPlateau)
     EXPECT_NEAR(UpperYieldForce(*s), 50.0, 1e-9);
     EXPECT_EQ(DescribeResults(*s).reh, "500,0");
     EXPECT_EQ(DescribeResults(*s).ae, "0,55");
+}
+
+// Small curves traced by hand through the yield search, one point per 0.1 %; Fmax 90 kN.
+// - Wavy plateau with a 1 kN dip (1.1 % of Fmax): the 40 kN peak at 0.4 % is overtaken at 1.0 %, so
+//   the plateau ends one point earlier, at 0.9 %; without a marked drop Ae runs from peak to end. A
+//   later 1 kN wiggle at 1.2 ... 1.4 % is shorter and does not replace it.
+// - The same start, then a marked drop 50 -> 44 kN (6.7 % of Fmax) at 1.2 ... 1.6 %: it replaces the
+//   longer plateau though it is shorter; Ae runs from its first confirmed valley (1.3 %) to the last
+//   valley confirmed before 50 kN is reached again (1.5 %).
+// - A flat top 40, 40 kN: the first 40 is a turning point but is overtaken by its equal neighbour at
+//   once, which becomes the peak (0.5 %); the plateau then ends at 1.0 %.
+TEST(CharacteristicPoints, YieldSearchTraces)
+{
+    struct Case
+    {
+        const char *what;
+        double yield, aeStart, aeEnd;
+        std::vector<double> forces;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plateau without a marked drop", 0.4, 0.4, 0.9,
+         {0, 10, 20, 30, 40, 39, 39.5, 39, 39.5, 39, 40, 45, 50, 49, 50, 55, 60, 65, 70, 75, 80, 85, 90, 80}},
+        {"a marked drop wins over a longer plateau", 1.2, 1.3, 1.5,
+         {0, 10, 20, 30, 40, 39, 39.5, 39, 39.5, 39, 40, 45, 50, 44, 45, 44.5, 50, 60, 70, 80, 90, 80}},
+        {"flat top", 0.5, 0.5, 1.0,
+         {0, 10, 20, 30, 40, 40, 39, 39.5, 39, 39.5, 39, 40.5, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 80}},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        auto s = MakeSample();
+        s->pointCount = 0;
+        for (size_t i = 0; i < c.forces.size(); ++i)
+            AppendPoint(*s, i * 0.1, c.forces[i]);
+        FindCharacteristicPoints(*s);
+        EXPECT_NEAR(s->yieldPointAt, c.yield, 1e-9) << c.what;
+        EXPECT_NEAR(s->aeStart, c.aeStart, 1e-9) << c.what;
+        EXPECT_NEAR(s->aeEnd, c.aeEnd, 1e-9) << c.what;
+    }
 }
 
 TEST(CharacteristicPoints, ShortPlateauAndEqualMaxima)
