@@ -43,6 +43,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
     std::string P(const std::string &name) const { return (dir / name).string(); }
 
     Result Run(const std::vector<std::string> &args)
