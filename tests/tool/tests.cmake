@@ -5,4 +5,4 @@ hk240_core_test(tool_test
     tool/tool_app_test.cpp
     LABELS tool)
 target_link_libraries(tool_test PRIVATE hk240_tool_lib)
-target_compile_definitions(tool_test PRIVATE HK240_TOOL_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tool/data")
+target_compile_definitions(tool_test PRIVATE HK240_TOOL_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
