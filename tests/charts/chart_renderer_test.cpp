@@ -319,6 +319,13 @@ TEST_F(ScreenChart, WidgetShowsItsTextUntilPresentedThenTheImage)
 
     widget.Withdraw();
     EXPECT_FALSE(widget.IsPresented());
+
+    // re-attaching after a size change makes a new image and geometry
+    widget.resize(600, 400);
+    renderer.AttachToWindow(widget, QStringLiteral("t[s]"), QStringLiteral("F[kN]"), 11, 11);
+    EXPECT_EQ(widget.Image().size(), QSize(600, 400));
+    EXPECT_EQ(renderer.Y0(), 400 - 18);
+    EXPECT_EQ(renderer.PlotWidth(), 600 - 27);
 }
 
 TEST_F(ScreenChart, WidgetReportsClicksAndWheelTurnsInImageCoordinates)
