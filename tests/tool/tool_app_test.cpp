@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace hk240 {
 namespace {
@@ -146,6 +147,9 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
     WriteFile(P("not_number.csv"), "t;L;F\n0;0;0\n0,005;0,005;1\n0,01;0,01;x\n");
     WriteFile(P("overload.csv"), "t;L;F\n0;0;0\n0,005;0,005;100,5\n");
     WriteFile(P("damaged.bin"), "HK12\x05" "abc");
+    // Named pipes with no writer: opening one for reading would wait for ever.
+    ASSERT_EQ(::mkfifo(P("pipe.bin").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(P("pipe.csv").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string expected;
@@ -191,6 +195,10 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
          "--elongation-channel 4: allowed 0 to 3"},
         {{"show", P("damaged.bin")}, P("damaged.bin") + ": not a series file, or damaged"},
         {{"show", P("nowhere.bin")}, P("nowhere.bin") + ": cannot open the file"},
+        {{"show", P("pipe.bin")}, P("pipe.bin") + ": not a regular file"},
+        {{"import", P("pipe.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10"},
+         P("pipe.csv") + ": cannot read the file"},
         {{"export", P("s.bin"), "--csv", "--specimen", "2"}, "there is no specimen 2"},
         {{"export", P("s.bin")}, "export: choose --json or --csv"},
         {{"export", P("s.bin"), "--json", "-o", P("s.bin")}, P("s.bin") + ": refused: that is the series file itself"},
@@ -211,7 +219,7 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
-                                               "overload.csv", "s.bin"}));
+                                               "overload.csv", "pipe.bin", "pipe.csv", "s.bin"}));
 }
 
 TEST_F(ToolApp, ImportRefusesAFullSeries)
