@@ -45,9 +45,10 @@ public:
     // record, cut to their fields, with the record's invariant restored.
     void TakeFields(std::string_view name, std::string_view password, std::string_view fullName,
                     std::string_view description, int rightsPosition);
-    // "Utwórz" / "Zapisz". `today` is "%Y-%m-%d".
+    // "Utwórz" / "Zapisz"; both are refused while the table is full. `today` is "%Y-%m-%d".
     Result Store(const std::string &today);
-    // "Usuń" on list row `selected` (-1 = none).
+    // "Usuń" on list row `selected` (-1 = none). An edit in progress keeps its profile, or ends
+    // when that profile is the one deleted.
     Result Delete(int selected);
 
     int Count() const { return count_; }

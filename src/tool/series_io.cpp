@@ -22,14 +22,4 @@ std::unique_ptr<SeriesData> LoadSeriesOrThrow(const std::string &path)
     return series;
 }
 
-std::string CompanionPath(const SeriesData &series)
-{
-    return CompanionFilePath(GetText(series.filePath));
-}
-
-bool IsCompanionFile(const SeriesData &series)
-{
-    return std::string_view(GetText(series.filePath)).find("kopia.bin") != std::string_view::npos;
-}
-
 } // namespace hk240
