@@ -1,6 +1,7 @@
 #include "tool/series_views.h"
 
 #include "channels/channel_calibration.h"
+#include "evaluation/curve_lookup.h"
 #include "evaluation/derived_values.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
@@ -67,13 +68,13 @@ std::vector<std::string> ResultCells(const SeriesData &series, const SampleRecor
                         ? FormatNumber("%.02lf", s.dimension1) + " x " + FormatNumber("%.02lf", s.dimension2)
                         : FormatNumber("%.02lf", s.dimension1));
     cells.push_back(FormatNumber("%.02lf", s.gaugeLength));
-    cells.push_back(s.elongationAx > 0 ? FormatNumber("%.02lf", RoundHalfUp(s.elongationAx, 0.01)) : "-");
+    cells.push_back(s.elongationAx > 0 ? FormatNumber("%.02lf", RoundToHundredth(s.elongationAx)) : "-");
     cells.push_back(FormatNumber(s.forceFormat, s.maxForce));
     cells.push_back(force(s.forceP005));
     cells.push_back(force(s.forceP02));
     cells.push_back(force(s.forceP1));
     cells.push_back(s.modulusE != 0 && series.elongationChannel != EncoderChannel
-                        ? FormatNumber("%.01lf", RoundHalfUp(s.modulusE, 0.1))
+                        ? FormatNumber("%.01lf", RoundToTenth(s.modulusE))
                         : "-");
     cells.push_back(FormatNumber("%.01lf", DisplayedTensileStrength(s)));
     cells.push_back(stress(s.stressP005, s.forceP005));

@@ -268,10 +268,10 @@ TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
     series->temperature = -273;
     series->elongationChannel = 3;
     series->forceChannel = 5;
-    series->sampleCount = 2;
-    for (int k = 0; k < 2; ++k) {
+    series->sampleCount = 3;
+    for (int k = 0; k < 3; ++k) {
         SampleRecord &s = series->samples[k];
-        SetText(s.designation, k == 0 ? "A1" : "A2");
+        SetText(s.designation, "A" + std::to_string(k + 1));
         s.dimension1 = 10;
         s.gaugeLength = 50;
         s.forceResolution = 0.02;
@@ -282,6 +282,8 @@ TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
         s.stressP02 = k == 0 ? 318.6 : 0;
         s.elongationAx = k == 0 ? 23.456 : 0;
     }
+    // floor(x * 100 + 0.5) * 0.01 as everywhere results are shown; 1.045 / 0.01 would round down.
+    series->samples[2].elongationAx = 1.045;
     SetText(series->filePath, P("f.bin"));
     ASSERT_EQ(SaveSeries(*series, false), 0);
 
@@ -313,6 +315,8 @@ TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
                      "1.  A1              10,00  50,00  23,46  31,40        -   25,02     -      -  399,8        -   "
                      "318,6      -      -    -\n"
                      "2.  A2              10,00  50,00      -  42,00        -       -     -      -  534,8        -       "
+                     "-      -      -    -\n"
+                     "3.  A3              10,00  50,00   1,05  42,00        -       -     -      -  534,8        -       "
                      "-      -      -    -\n");
 }
 
