@@ -24,8 +24,11 @@ int UsedProfileSlots(const ProgramConfig &config)
 
 bool IsEmptySlot(const UserProfile &profile)
 {
+    // The check bytes are left out: an unused slot read back from the file carries the check
+    // value of its zero bytes.
     const ProfileImage image = SerializeProfile(profile);
-    return std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0; });
+    return std::all_of(image.begin(), image.begin() + config_image::ProfileCheck,
+                       [](std::uint8_t b) { return b == 0; });
 }
 
 int FindLoginProfile(const ProgramConfig &config, std::string_view name, std::string_view password)

@@ -18,7 +18,8 @@ inline bool SettingsAllowed(std::int32_t rights) { return rights != RightsCalibr
 // Used slots: 0 to profileCount - 1, never beyond the table whatever the file says.
 int UsedProfileSlots(const ProgramConfig &config);
 
-// A slot emptied by a failed check (all bytes zero): no one logs in with it.
+// An unused slot or one emptied by a failed check (bytes 0-253 zero, no creation date even): no
+// one logs in with it.
 bool IsEmptySlot(const UserProfile &profile);
 
 // The first used slot whose name and password (code page 1250) equal the entry exactly, or -1.

@@ -289,7 +289,8 @@ void ChartRenderer::DrawCurveFast(const double *x, const double *y, int count, c
     if (!Attached())
         return;
     const size_t n = ClampCurve(x, y, count, points_, columnReduction_);
-    if (n == 0)
+    // a polyline needs two points; a lone one is no line yet
+    if (n < 2)
         return;
     if (QImage *image = RasterTarget()) {
         DrawPoints(*image, points_.data(), n, colour);

@@ -56,6 +56,14 @@ TEST(Login, NameAndPasswordMatchExactlyFirstSlotWins)
     EXPECT_EQ(FindLoginProfile(damaged, "", ""), -1);
     damaged.profileCount = 1000; // a damaged count never reads past the table
     EXPECT_EQ(FindLoginProfile(damaged, "nobody", ""), -1);
+    // An unused slot as read back from the file (its check bytes set) is no login either.
+    ProgramConfig unused = WithProfiles({Profile("admin", "a", 0)});
+    ScrambleProfiles(unused, 7);
+    DescrambleProfiles(unused);
+    ASSERT_NE(unused.profiles[1].check[0] | unused.profiles[1].check[1], 0);
+    unused.profileCount = 2;
+    EXPECT_EQ(FindLoginProfile(unused, "", ""), -1);
+    EXPECT_EQ(FindLoginProfile(unused, "admin", "a"), 0);
 }
 
 TEST(Login, AutomaticLoginByNamePrefix)

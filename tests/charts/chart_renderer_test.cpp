@@ -273,6 +273,10 @@ TEST_F(ScreenChart, CurveLeftOfTheViewDrawsNothing)
     renderer.DrawCurveFast(x.data(), y.data(), 4, Qt::red);
     renderer.DrawCurve(x.data(), y.data(), 1, Qt::red);
     renderer.DrawMarker(49.0, Qt::red);
+    // one point left inside the view is no polyline either (the live chart's first point)
+    const double loneX[2] = {49.0, 55.0}, loneY[2] = {5.0, 5.0};
+    renderer.DrawCurveFast(&loneX[1], &loneY[1], 1, Qt::red);
+    renderer.DrawCurveFast(loneX, loneY, 2, Qt::red);
     EXPECT_EQ(Image(), frame);
 }
 
