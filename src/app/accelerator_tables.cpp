@@ -55,7 +55,9 @@ std::vector<Accelerator> ChartKeys()
     Keypad(t, '7', keys::Home, 1015);
     t.push_back({keys::End, ModNone, 1017});
     Keypad(t, '1', keys::End, 1017);
-    Letter(t, 'R', 1021);
+    // Its plain entry is the typed character "R", so a lower-case r does nothing.
+    Chars(t, {'R'}, 1021);
+    t.push_back({'R', ModShift, 1021});
     Keypad(t, '5', keys::Clear, 1021);
     t.push_back({keys::Clear, ModNone, 1021});
     t.push_back({keys::Left, ModNone, 1025});

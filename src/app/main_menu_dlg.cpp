@@ -160,9 +160,8 @@ void CMainMenuDlg::ApplyRights()
 
 void CMainMenuDlg::OnNewTest()
 {
-    // The key works like the button: only with a calibrated force range.
-    if (!ButtonFor(cmd::NewTest)->isEnabled())
-        return;
+    // The key acts even while the button is disabled: the sample data window refuses
+    // uncalibrated channels itself.
     StartNewTest();
 }
 

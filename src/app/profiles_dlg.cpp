@@ -23,16 +23,33 @@ namespace hk240 {
 
 namespace {
 
-// A multi-line box holding at most `limit` characters.
+// Line breaks of a multi-line box are stored as CR LF, as profile files have always held them.
+QString MultiLineToRecord(const QString &text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return stored;
+}
+
+QString MultiLineFromRecord(const QString &stored)
+{
+    QString text = stored;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// A multi-line box holding at most `limit` characters of the record, a line break counting two.
 void LimitPlainText(QPlainTextEdit *edit, int limit)
 {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit] {
-        const QString text = edit->toPlainText();
-        if (text.size() > limit) {
-            const QSignalBlocker block(edit);
-            edit->setPlainText(text.left(limit));
-            edit->moveCursor(QTextCursor::End);
-        }
+        QString text = edit->toPlainText();
+        if (MultiLineToRecord(text).size() <= limit)
+            return;
+        while (MultiLineToRecord(text).size() > limit)
+            text.chop(1);
+        const QSignalBlocker block(edit);
+        edit->setPlainText(text);
+        edit->moveCursor(QTextCursor::End);
     });
 }
 
@@ -153,10 +170,11 @@ void CProfilesDlg::FillList()
         auto *item = new QTreeWidgetItem(list_);
         item->setText(0, QString::number(i + 1));
         item->setText(1, FromCp1250(p.name));
-        item->setText(2, QString::fromLatin1(RightsLabel(p.rights)));
+        item->setText(2, QString::fromLatin1(RightsLabel(p.rights & 3)));
         item->setText(3, FromCp1250(p.created));
         item->setText(4, FromCp1250(p.fullName));
-        item->setText(5, FromCp1250(p.description));
+        QString description = MultiLineFromRecord(FromCp1250(p.description));
+        item->setText(5, description.replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
     list_->clearSelection();
     list_->setCurrentItem(nullptr);
@@ -196,9 +214,10 @@ void CProfilesDlg::ShowEditRecord(bool withConfirmation)
     fullName_->setText(FromCp1250(e.fullName));
     {
         const QSignalBlocker block(description_);
-        description_->setPlainText(FromCp1250(e.description));
+        description_->setPlainText(MultiLineFromRecord(FromCp1250(e.description)));
     }
-    rights_->setCurrentIndex(e.rights >= 0 && e.rights <= 2 ? e.rights : -1);
+    const int rights = e.rights & 3;
+    rights_->setCurrentIndex(rights <= 2 ? rights : -1);
     store_->setText(editor_.Editing() ? QStringLiteral("Zapisz <F10>") : QStringLiteral("Utwórz <F10>"));
 }
 
@@ -208,7 +227,7 @@ void CProfilesDlg::TakeFields()
         return;
     inTakeFields_ = true;
     editor_.TakeFields(ToCp1250(name_->text()), ToCp1250(password_->text()), ToCp1250(fullName_->text()),
-                       ToCp1250(description_->toPlainText()), rights_->currentIndex());
+                       ToCp1250(MultiLineToRecord(description_->toPlainText())), rights_->currentIndex());
     ShowEditRecord(false);
     inTakeFields_ = false;
 }
@@ -254,6 +273,7 @@ void CProfilesDlg::OnStore()
 
 void CProfilesDlg::OnDelete()
 {
+    const bool wasEditing = editor_.Editing();
     switch (editor_.Delete(SelectedRow())) {
     case ProfileEditor::Result::NoProfiles:
         Warn(QStringLiteral("Próba usunięcia pozycji z pustej listy !!!"));
@@ -268,7 +288,9 @@ void CProfilesDlg::OnDelete()
         break;
     }
     FillList();
-    SetEditing(false);
+    // The boxes stay as they are unless the profile they edit is gone.
+    if (wasEditing && !editor_.Editing())
+        SetEditing(false);
 }
 
 void CProfilesDlg::OnOK()

@@ -24,8 +24,11 @@ int UsedProfileSlots(const ProgramConfig &config)
 
 bool IsEmptySlot(const UserProfile &profile)
 {
+    // The check bytes are left out: an unused slot read back from the file carries the check
+    // value of its zero bytes.
     const ProfileImage image = SerializeProfile(profile);
-    return std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0; });
+    return std::all_of(image.begin(), image.begin() + config_image::ProfileCheck,
+                       [](std::uint8_t b) { return b == 0; });
 }
 
 int FindLoginProfile(const ProgramConfig &config, std::string_view name, std::string_view password)
@@ -95,6 +98,8 @@ void ProfileEditor::TakeFields(std::string_view name, std::string_view password,
 
 ProfileEditor::Result ProfileEditor::Store(const std::string &today)
 {
+    if (count_ < 0 || count_ >= MaxProfiles)
+        return Result::TableFull;
     if (editing_) {
         if (editSlot_ < 0 || editSlot_ >= count_)
             return Result::NoSelection;
@@ -105,8 +110,6 @@ ProfileEditor::Result ProfileEditor::Store(const std::string &today)
         edit_ = UserProfile{};
         return Result::Done;
     }
-    if (count_ < 0 || count_ >= MaxProfiles)
-        return Result::TableFull;
     UserProfile stored = edit_;
     SetText(stored.created, today);
     profiles_[count_] = stored;
@@ -125,8 +128,16 @@ ProfileEditor::Result ProfileEditor::Delete(int selected)
         profiles_[i] = profiles_[i + 1];
     profiles_[count_ - 1] = UserProfile{};
     --count_;
-    // The slot being edited may have moved.
-    editing_ = false;
+    // An edit in progress follows its profile up; storing it into the old slot would overwrite
+    // the profile that moved there. An edit of the deleted profile itself ends here.
+    if (editing_) {
+        if (editSlot_ == selected) {
+            editing_ = false;
+            edit_ = UserProfile{};
+        } else if (editSlot_ > selected) {
+            --editSlot_;
+        }
+    }
     return Result::Done;
 }
 

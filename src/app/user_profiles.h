@@ -18,7 +18,8 @@ inline bool SettingsAllowed(std::int32_t rights) { return rights != RightsCalibr
 // Used slots: 0 to profileCount - 1, never beyond the table whatever the file says.
 int UsedProfileSlots(const ProgramConfig &config);
 
-// A slot emptied by a failed check (all bytes zero): no one logs in with it.
+// An unused slot or one emptied by a failed check (bytes 0-253 zero, no creation date even): no
+// one logs in with it.
 bool IsEmptySlot(const UserProfile &profile);
 
 // The first used slot whose name and password (code page 1250) equal the entry exactly, or -1.
@@ -45,9 +46,10 @@ public:
     // record, cut to their fields, with the record's invariant restored.
     void TakeFields(std::string_view name, std::string_view password, std::string_view fullName,
                     std::string_view description, int rightsPosition);
-    // "Utwórz" / "Zapisz". `today` is "%Y-%m-%d".
+    // "Utwórz" / "Zapisz"; both are refused while the table is full. `today` is "%Y-%m-%d".
     Result Store(const std::string &today);
-    // "Usuń" on list row `selected` (-1 = none).
+    // "Usuń" on list row `selected` (-1 = none). An edit in progress keeps its profile, or ends
+    // when that profile is the one deleted.
     Result Delete(int selected);
 
     int Count() const { return count_; }

@@ -140,7 +140,7 @@ QFont ChartRenderer::LabelFont(QPainter &painter) const
     if (fontTenthsOfPoint_ > 0)
         return MakePointFont(fontFace_, fontTenthsOfPoint_);
     // The screen fonts are 12 units high in the target's own units.
-    return MakeFont(QStringLiteral("Arial"), static_cast<int>(12.0 * DeviceScale(painter) + 0.5));
+    return MakeFont(QStringLiteral("Arial"), static_cast<int>(std::lround(12.0 * DeviceScale(painter))));
 }
 
 // Text goes through device space: under a y-up page transform it would come out mirrored, and
@@ -289,7 +289,8 @@ void ChartRenderer::DrawCurveFast(const double *x, const double *y, int count, c
     if (!Attached())
         return;
     const size_t n = ClampCurve(x, y, count, points_, columnReduction_);
-    if (n == 0)
+    // a polyline needs two points; a lone one is no line yet
+    if (n < 2)
         return;
     if (QImage *image = RasterTarget()) {
         DrawPoints(*image, points_.data(), n, colour);

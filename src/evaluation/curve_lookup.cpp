@@ -36,7 +36,17 @@ double RoundForceToStep(const SampleRecord &sample, double force)
 
 double RoundStress(double stress)
 {
-    return std::floor(stress * 10.0 + 0.5) * 0.1;
+    return RoundToTenth(stress);
+}
+
+double RoundToTenth(double v)
+{
+    return std::floor(v * 10.0 + 0.5) * 0.1;
+}
+
+double RoundToHundredth(double v)
+{
+    return std::floor(v * 100.0 + 0.5) * 0.01;
 }
 
 const double *AbscissaArray(const SampleRecord &sample, int axis)

@@ -21,6 +21,10 @@ bool IsWithinCurve(const SampleRecord &sample, double x, int axis);
 double RoundForceToStep(const SampleRecord &sample, double force);
 // floor(v * 10 + 0.5) * 0.1
 double RoundStress(double stress);
+// The roundings of shown results: floor(v * 10 + 0.5) * 0.1 and floor(v * 100 + 0.5) * 0.01. Not
+// RoundHalfUp: v / 0.1 rounds 210.45 down.
+double RoundToTenth(double v);
+double RoundToHundredth(double v);
 
 // The abscissa and ordinate arrays a quantity reads, or null for a value outside the enumerations.
 const double *AbscissaArray(const SampleRecord &sample, int axis);

@@ -10,7 +10,7 @@ namespace hk240 {
 
 double DisplayedTensileStrength(const SampleRecord &sample)
 {
-    return StrengthOfForce(sample.maxForce, sample.area);
+    return TensileStrengthForDisplay(sample);
 }
 
 double UpperYieldForce(const SampleRecord &sample)

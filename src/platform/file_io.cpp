@@ -19,9 +19,23 @@ void CreatePathDirectories(const std::string &path)
     }
 }
 
+namespace {
+// Non-blocking, so that a FIFO gives a short read instead of waiting for a writer.
+std::FILE *OpenForReading(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::FILE *f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+} // namespace
+
 int ReadExactBlock(const std::string &path, void *target, size_t size)
 {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = OpenForReading(path);
     if (!f)
         return -1;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
@@ -35,7 +49,7 @@ int ReadExactBlock(const std::string &path, void *target, size_t size)
 
 int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_t maxSize)
 {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = OpenForReading(path);
     if (!f)
         return -1;
     struct stat st {};

@@ -14,7 +14,8 @@ class ScreenMessages : public MessageService
 public:
     int ShowMessage(QWidget *parent, const MessageRequest &r) override
     {
-        QMessageBox box(parent);
+        // A window not yet on screen (its opening checks) has no place to centre the box on.
+        QMessageBox box(parent && parent->isVisible() ? parent : nullptr);
         box.setWindowTitle(r.title);
         box.setText(r.text);
         switch (r.icon) {
@@ -38,6 +39,7 @@ public:
         if (r.buttons == MessageButtons::YesNo)
             box.setEscapeButton(QMessageBox::No);
         box.exec();
+        ReturnFocus(parent);
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return IdOk;
         case QMessageBox::Yes: return IdYes;
@@ -46,9 +48,22 @@ public:
         }
     }
 
-    int ExecDialog(ModalDialog &dialog) override { return dialog.exec(); }
+    int ExecDialog(ModalDialog &dialog) override
+    {
+        const int result = dialog.exec();
+        ReturnFocus(dialog.parentWidget());
+        return result;
+    }
 
 private:
+    // The keys go back to the window that opened the box or dialog, also where no window manager
+    // hands the focus on (a bare X server gives it to whatever is under the pointer).
+    static void ReturnFocus(QWidget *opener)
+    {
+        if (opener && opener->isVisible())
+            opener->window()->activateWindow();
+    }
+
     static QMessageBox::StandardButton ToStandard(int id)
     {
         switch (id) {

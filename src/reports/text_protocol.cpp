@@ -1,5 +1,6 @@
 #include "reports/text_protocol.h"
 
+#include "evaluation/curve_lookup.h"
 #include "evaluation/derived_values.h"
 #include "platform/cp1250.h"
 #include "platform/file_io.h"
@@ -85,16 +86,6 @@ std::string Label(std::string_view utf8, std::string_view value)
     piece += value;
     piece += '\n';
     return piece;
-}
-
-double RoundTo01(double x)
-{
-    return std::floor(x * 10.0 + 0.5) * 0.1;
-}
-
-double RoundTo001(double x)
-{
-    return std::floor(x * 100.0 + 0.5) * 0.01;
 }
 
 // "label number unit", or "label -" when the value was not determined.
@@ -241,10 +232,10 @@ void PutSample(ProtocolOutput &out, const SeriesData &series, const SampleRecord
     PutValueLine(out, "Wartość Fp1:\t\t\t", sample.forceP1 != 0.0, sample.forceFormat, sample.forceP1, " kN");
     PutValueLine(out, "Wartość Ae:\t\t\t", sample.aeEnd != 0.0, "%.02lf", YieldPointElongation(sample), " %");
     PutValueLine(out, "Wartość Ax:\t\t\t", sample.elongationAx > 0.0, "%.02lf",
-                 RoundTo001(sample.elongationAx), " %");
+                 RoundToHundredth(sample.elongationAx), " %");
     // The encoder's elongation is too coarse for a modulus.
     PutValueLine(out, "Wartość E:\t\t\t", sample.modulusE != 0.0 && series.elongationChannel != 3, "%.01lf",
-                 RoundTo01(sample.modulusE), " GPa");
+                 RoundToTenth(sample.modulusE), " GPa");
     PutValueLine(out, "Wartość Rm:\t\t\t", true, "%.01lf", DisplayedTensileStrength(sample), " MPa");
     PutValueLine(out, "Wartość Rp0,05:\t\t\t", sample.stressP005 != 0.0, "%.01lf", sample.stressP005, " MPa");
     PutValueLine(out, "Wartość Rp0,2:\t\t\t", sample.stressP02 != 0.0, "%.01lf", sample.stressP02, " MPa");

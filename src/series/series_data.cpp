@@ -112,19 +112,23 @@ double ComputeArea(std::int32_t shape, double dimension1, double dimension2)
     }
 }
 
-void FormatForResolution(double resolution, char (&format)[32])
+int ResolutionDecimals(double resolution)
 {
     // A damaged file may hold any resolution: keep the cast defined, and a step of 100 or more
-    // (a negative digit count, "%.0-1lf") prints no decimals instead of a broken format.
+    // (a negative digit count, "%.0-1lf") gets no decimals instead of a broken format.
     double digits = resolution > 0.0 ? 0.99 - std::log10(resolution) : 0.0;
     digits = digits != digits ? 0.0 : digits < 0.0 ? 0.0 : digits > 20.0 ? 20.0 : digits;
-    const int n = static_cast<int>(digits);
-    std::snprintf(format, sizeof format, "%%.0%dlf", n);
+    return static_cast<int>(digits);
+}
+
+void FormatForResolution(double resolution, char (&format)[32])
+{
+    std::snprintf(format, sizeof format, "%%.0%dlf", ResolutionDecimals(resolution));
 }
 
 double TensileStrength(const SampleRecord &sample)
 {
-    return sample.area != 0.0 ? sample.maxForce * 1000.0 / sample.area : 0.0;
+    return sample.area > 0.0 ? sample.maxForce * 1000.0 / sample.area : 0.0;
 }
 
 double TensileStrengthForDisplay(const SampleRecord &sample)

@@ -98,9 +98,11 @@ void ResetSeries(SeriesData &series, std::string_view testedBy);
 
 // S0 by the cross-section shape: rectangular a*b, round 0.78539816325*d^2, arbitrary the area itself.
 double ComputeArea(std::int32_t shape, double dimension1, double dimension2);
-// "%.0Nlf" with N = trunc(0.99 - log10(resolution)), written into `format` (32 bytes).
+// Decimals a resolution needs: trunc(0.99 - log10(resolution)), kept within 0..20.
+int ResolutionDecimals(double resolution);
+// "%.0Nlf" with N = ResolutionDecimals(resolution), written into `format` (32 bytes).
 void FormatForResolution(double resolution, char (&format)[32]);
-// Rm [MPa] = maxForce * 1000 / area, unrounded; 0 when area is 0.
+// Rm [MPa] = maxForce * 1000 / area, unrounded; 0 without a positive area.
 double TensileStrength(const SampleRecord &sample);
 // Rm rounded for display to 0.1 MPa.
 double TensileStrengthForDisplay(const SampleRecord &sample);

@@ -29,8 +29,9 @@ constexpr size_t MaxDesignation = 10;
 constexpr size_t MaxHeaderSize = MagicSize + (1 + MaxHeatNumber) + (1 + MaxTestNumber) + (1 + MaxTestDate) +
                                  (1 + MaxCharacteristic) + 4 + (1 + MaxMaterial) + 2 * (1 + MaxRemarks) +
                                  (1 + MaxTestedBy) + (4 + MaxDescription) + 2 * 8 + 6 * 4 + 2 * 8 + 4;
+constexpr size_t SampleDoubles = 21; // dimension1 ... forceResolution
 constexpr size_t MaxSampleSize =
-    (1 + MaxDesignation) + 19 * 8 + 4 + 1 + 10 + PointRecordSize * (MaxCurvePoints - 1);
+    (1 + MaxDesignation) + SampleDoubles * 8 + 4 + 1 + 10 + PointRecordSize * (MaxCurvePoints - 1);
 // Nothing a reader looks at lies beyond this; longer files only carry ignored trailing bytes.
 constexpr size_t MaxFileSize = MaxHeaderSize + MaxSamplesPerSeries * MaxSampleSize;
 } // namespace series_image

@@ -34,7 +34,10 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 bool IsBlankLine(std::string_view line)
 {
@@ -110,7 +113,8 @@ bool ParseField(std::string_view field, char decimal, double &value)
     return true;
 }
 
-struct Format {
+struct Format
+{
     char delimiter;
     char decimal;
 };
@@ -181,8 +185,8 @@ std::string RowProblem(std::string_view line, const Format &format, const int (&
                    std::to_string(fields.size()) + " columns separated by " + DelimiterName(format.delimiter);
         double v = 0;
         if (!ParseField(fields[index], format.decimal, v))
-            return std::string(names[k]) + " in column " + std::to_string(columns[k]) + " is not a number: \"" +
-                   std::string(fields[index].substr(0, 40)) + "\"";
+            return std::string(names[k]) + " in column " + std::to_string(columns[k]) +
+                   " is not a number: \"" + std::string(fields[index].substr(0, 40)) + "\"";
     }
     return "unreadable line";
 }
@@ -233,12 +237,13 @@ ExternalCurve ParseCurveCsv(const std::string &text, const std::string &path, co
     }
     if (curve.time.size() < 2)
         throw ToolError(AtLine(path, 0,
-                               "fewer than two data lines with numbers in columns " + std::to_string(columns[0]) +
-                                   ", " + std::to_string(columns[1]) + " and " + std::to_string(columns[2])));
+                               "fewer than two data lines with numbers in columns " +
+                                   std::to_string(columns[0]) + ", " + std::to_string(columns[1]) + " and " +
+                                   std::to_string(columns[2])));
     return curve;
 }
 
-ResampledCurve ResampleCurve(const ExternalCurve &curve, double period)
+ResampledCurve ResampleCurve(const ExternalCurve &curve, double period, size_t maxSamples)
 {
     ResampledCurve out;
     const size_t n = curve.time.size();
@@ -247,7 +252,9 @@ ResampledCurve ResampleCurve(const ExternalCurve &curve, double period)
     const double t0 = curve.time.front();
     const double span = curve.time.back() - t0;
     // A grid time that misses the last row only by rounding still belongs to the curve.
-    const auto count = static_cast<size_t>(std::floor(span / period + 1e-9)) + 1;
+    out.spanSamples = std::floor(span / period + 1e-9) + 1;
+    const size_t count =
+        out.spanSamples < static_cast<double>(maxSamples) ? static_cast<size_t>(out.spanSamples) : maxSamples;
     out.elongation.reserve(count);
     out.force.reserve(count);
     size_t k = 0;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace hk240 {
 
 // How to read a curve recorded by other software: a delimited text file with one sample per line.
-struct CurveCsvOptions {
+struct CurveCsvOptions
+{
     // 1-based column numbers.
     int timeColumn = 1;
     int elongationColumn = 2;
@@ -24,7 +26,8 @@ struct CurveCsvOptions {
 };
 
 // Samples in s, mm and kN with the file line each came from.
-struct ExternalCurve {
+struct ExternalCurve
+{
     std::vector<double> time;
     std::vector<double> elongation;
     std::vector<double> force;
@@ -39,11 +42,14 @@ ExternalCurve ReadCurveCsv(const std::string &path, const CurveCsvOptions &optio
 // The same on text already in memory; `path` only names it in messages.
 ExternalCurve ParseCurveCsv(const std::string &text, const std::string &path, const CurveCsvOptions &options);
 
-// Elongation and force at t0 + i * period for every grid time within the recorded span, linear in time.
-struct ResampledCurve {
+// Elongation and force at t0 + i * period for the grid times within the recorded span, linear in time,
+// at most `maxSamples` of them: a span in the wrong unit must not claim memory the recording cannot use.
+struct ResampledCurve
+{
     std::vector<double> elongation;
     std::vector<double> force;
+    double spanSamples = 0; // grid times in the whole span, also those beyond maxSamples
 };
-ResampledCurve ResampleCurve(const ExternalCurve &curve, double period);
+ResampledCurve ResampleCurve(const ExternalCurve &curve, double period, size_t maxSamples = SIZE_MAX);
 
 } // namespace hk240

@@ -37,15 +37,19 @@ std::string TakeText(const std::string &utf8, size_t maxBytes, const char *optio
 
 void CheckHeatNumber(const std::string &cp1250)
 {
-    static const std::string allowed =
-        Utf8ToCp1250("AaĄąBbCcĆćDdEeĘęFfGgHhIiJjKkLlŁłMmNnŃńOoÓóPpQqRrSsŚśTtVvUuWwXxYyZzŹźŻż0123456789-+/.,()[]<>!? ");
+    static const std::string allowed = Utf8ToCp1250(
+        "AaĄąBbCcĆćDdEeĘęFfGgHhIiJjKkLlŁłMmNnŃńOoÓóPpQqRrSsŚśTtVvUuWwXxYyZzŹźŻż0123456789-+/.,()[]<>!? ");
     if (cp1250.empty())
         throw ToolError("--heat-number: empty");
     if (cp1250.find_first_not_of(allowed) != std::string::npos)
-        throw ToolError("--heat-number: only letters, digits, blanks and the signs -+/.,()[]<>!? are allowed");
+        throw ToolError(
+            "--heat-number: only letters, digits, blanks and the signs -+/.,()[]<>!? are allowed");
 }
 
-std::string Shown(double v) { return FormatNumber("%g", v); }
+std::string Shown(double v)
+{
+    return FormatNumber("%g", v);
+}
 
 // The sample data dialog's rule: v at least `lower`, v rounded to 0.01 below `upper` (or not above it);
 // the accepted value is v rounded to 0.01.
@@ -63,7 +67,8 @@ double CheckEnvironment(double v, const char *option, double lower, double upper
 {
     const double rounded = std::floor(v * 10 + 0.5) / 10;
     if (!std::isfinite(v) || rounded < lower || rounded > upper)
-        throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + Shown(lower) + " to " + Shown(upper));
+        throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + Shown(lower) + " to " +
+                        Shown(upper));
     return rounded;
 }
 
@@ -98,8 +103,9 @@ const char *ShapeText(std::int32_t shape)
     return shape == Rectangular ? "rectangular" : shape == Round ? "round" : "arbitrary";
 }
 
-template <size_t N> void SetOrCompare(char (&field)[N], const std::optional<std::string> &value, size_t maxBytes,
-                                      const char *option, bool isNew)
+template <size_t N>
+void SetOrCompare(char (&field)[N], const std::optional<std::string> &value, size_t maxBytes,
+                  const char *option, bool isNew)
 {
     if (!value)
         return;
@@ -152,7 +158,7 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
         if (!heatText)
             throw ToolError(AtLine(seriesPath, 0, "a new series needs --heat-number"));
         SetText(series->heatNumber, *heatText);
-        series->crossSectionShape = o.shape                    ? ShapeFromText(*o.shape)
+        series->crossSectionShape = o.shape                  ? ShapeFromText(*o.shape)
                                     : o.width || o.thickness ? Rectangular
                                     : o.area                 ? Arbitrary
                                                              : Round;
@@ -179,7 +185,8 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
         if (o.shape && ShapeFromText(*o.shape) != series->crossSectionShape)
             throw ToolError(std::string("--shape: the series is ") + ShapeText(series->crossSectionShape));
         if (o.forceChannel && *o.forceChannel != series->forceChannel)
-            throw ToolError("--force-channel: the series uses channel " + std::to_string(series->forceChannel));
+            throw ToolError("--force-channel: the series uses channel " +
+                            std::to_string(series->forceChannel));
         if (o.elongationChannel && *o.elongationChannel != series->elongationChannel)
             throw ToolError("--elongation-channel: the series uses channel " +
                             std::to_string(series->elongationChannel));
@@ -202,7 +209,8 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
 
     for (int k = 0; k < series->sampleCount; ++k)
         if (GetText(series->samples[k].designation) == designation)
-            throw ToolError("--designation: the series has a specimen \"" + Cp1250ToUtf8(designation) + "\" already");
+            throw ToolError("--designation: the series has a specimen \"" + Cp1250ToUtf8(designation) +
+                            "\" already");
 
     SampleRecord &sample = series->samples[series->sampleCount];
     AssignSample(sample, SampleRecord());
@@ -247,22 +255,23 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
         if (curve.force[i] > forceCal.maxValue)
             throw ToolError(AtLine(o.curvePath, curve.lines[i],
                                    "force " + Shown(curve.force[i]) + " kN above the range of " +
-                                       ChannelTable(series->forceChannel).caption + "; choose --force-channel"));
+                                       ChannelTable(series->forceChannel).caption +
+                                       "; choose --force-channel"));
         if (curve.elongation[i] > elongationCal.maxValue)
             throw ToolError(AtLine(o.curvePath, curve.lines[i],
                                    "elongation " + Shown(curve.elongation[i]) + " mm above the range of " +
                                        ChannelTable(series->elongationChannel).caption +
                                        "; choose --elongation-channel"));
     }
-    const ResampledCurve samples = ResampleCurve(curve, SamplePeriod);
+    const ResampledCurve samples = ResampleCurve(curve, SamplePeriod, MaxTrackPoints);
 
     // The test run window's part: the engine drains its track straight into the new specimen's arrays.
     auto engine = std::make_unique<CAcquisition>(*calibration, *series);
     engine->gaugeLength = sample.gaugeLength;
     engine->crossSection = sample.area;
     engine->percentStep = sample.elongationResolution;
-    engine->curve = CurveBuffer{sample.curveA.get(), sample.curveL.get(), sample.curveT.get(), sample.curveF.get(),
-                                sample.curveR.get()};
+    engine->curve = CurveBuffer{sample.curveA.get(), sample.curveL.get(), sample.curveT.get(),
+                                sample.curveF.get(), sample.curveR.get()};
     const size_t fed = FeedRecordedSamples(*engine, series->elongationChannel, series->forceChannel,
                                            samples.elongation, samples.force);
     if (engine->curveCount < 20)
@@ -284,11 +293,12 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     if (SaveSeries(*series, false) != 0)
         throw ToolError(AtLine(seriesPath, 0, "cannot write the series file"));
 
-    out << seriesPath << ": specimen " << series->sampleCount << " added, " << samples.force.size()
-        << " samples at 200 per second";
-    if (fed < samples.force.size())
+    out << seriesPath << ": specimen " << series->sampleCount << " added, "
+        << FormatNumberC("%.0f", samples.spanSamples) << " samples at 200 per second";
+    if (static_cast<double>(fed) < samples.spanSamples)
         out << " (" << fed << " recorded: "
-            << (engine->testEnded.load() ? "the break ends the test" : "the track is full after 600 s") << ")";
+            << (engine->testEnded.load() ? "the break ends the test" : "the track is full after 600 s")
+            << ")";
     out << ", " << sample.pointCount << " curve points\n\n";
     out << FormatSeriesText(*series);
 }

@@ -20,7 +20,10 @@ size_t FeedRecordedSamples(CAcquisition &engine, int elongationChannel, int forc
         engine.track[2][i] = elongation[i];
         engine.trackCount.store(static_cast<std::int32_t>(i + 1), std::memory_order_release);
         engine.DrainCurve();
-        if (engine.testEnded.load() && engine.curveCount >= 20) {
+        // The thread publishes whole blocks and the window's tick drains a block before it looks at the
+        // break, so a live test keeps the rest of the block in which the break shows.
+        const bool blockEnd = (i + 1) % SamplesPerBlock == 0;
+        if (blockEnd && engine.testEnded.load() && engine.curveCount >= 20) {
             engine.recording.store(false);
             return i + 1;
         }

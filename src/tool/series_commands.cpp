@@ -3,6 +3,7 @@
 #include "evaluation/characteristic_points.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/file_io.h"
+#include "platform/numbers.h"
 #include "reports/text_protocol.h"
 #include "series/series_file.h"
 #include "tool/series_io.h"
@@ -41,17 +42,13 @@ void ExportSeries(const std::string &path, const ExportOptions &options, std::os
 void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out)
 {
     const std::unique_ptr<SeriesData> series = LoadSeriesOrThrow(path);
-    if (save && IsCompanionFile(*series))
-        throw ToolError(AtLine(path, 0,
-                               "refused: this companion file keeps the original, unaltered series; copy it under "
-                               "another name to work on it"));
     for (int k = 0; k < series->sampleCount; ++k) {
         FindCharacteristicPoints(series->samples[k]);
         EvaluateProperties(series->samples[k]);
     }
     std::string companionNote;
     if (save) {
-        const std::string companion = CompanionPath(*series);
+        const std::string companion = CompanionFilePath(GetText(series->filePath));
         switch (CopySeriesFile(*series, true)) {
         case 0:
             companionNote = "original kept in " + companion + "\n";
@@ -63,7 +60,9 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
                 throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
             break;
         case -1:
-            throw ToolError(AtLine(path, 0, "refused: this companion file keeps the original, unaltered series"));
+            throw ToolError(AtLine(path, 0,
+                                   "refused: this companion file keeps the original, unaltered series; copy it "
+                                   "under another name to work on it"));
         default:
             throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
         }

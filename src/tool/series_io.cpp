@@ -4,7 +4,10 @@
 #include "series/series_file.h"
 #include "tool/tool_error.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hk240 {
 
@@ -13,23 +16,17 @@ std::unique_ptr<SeriesData> LoadSeriesOrThrow(const std::string &path)
     auto series = std::make_unique<SeriesData>();
     if (path.size() > 256)
         throw ToolError(AtLine(path, 0, "path longer than 256 characters"));
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        throw ToolError(AtLine(path, 0, "cannot open the file"));
-    std::fclose(file);
+    // Checked without opening: opening a FIFO would wait for a writer.
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), R_OK) != 0)
+        throw ToolError(AtLine(path, 0, std::string("cannot open the file: ") + std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        throw ToolError(AtLine(path, 0, "not a regular file"));
     if (LoadSeries(*series, path) != 0)
         throw ToolError(AtLine(path, 0, "not a series file, or damaged"));
     return series;
-}
-
-std::string CompanionPath(const SeriesData &series)
-{
-    return CompanionFilePath(GetText(series.filePath));
-}
-
-bool IsCompanionFile(const SeriesData &series)
-{
-    return std::string_view(GetText(series.filePath)).find("kopia.bin") != std::string_view::npos;
 }
 
 } // namespace hk240

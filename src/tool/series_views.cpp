@@ -1,6 +1,7 @@
 #include "tool/series_views.h"
 
 #include "channels/channel_calibration.h"
+#include "evaluation/curve_lookup.h"
 #include "evaluation/derived_values.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
@@ -47,16 +48,6 @@ const char *ShapeName(std::int32_t shape)
     }
 }
 
-// Curve values are whole counts of their resolution: as many decimals as the resolution needs
-// (the display format rule) print them exactly.
-int DecimalsFor(double resolution)
-{
-    if (!(resolution > 0))
-        return 6;
-    const int n = static_cast<int>(0.99 - std::log10(resolution));
-    return n < 0 ? 0 : (n > 9 ? 9 : n);
-}
-
 std::string Fixed(double value, int decimals)
 {
     char buffer[64];
@@ -67,8 +58,7 @@ std::string Fixed(double value, int decimals)
 // The series window's cells; every "." becomes ",".
 std::vector<std::string> ResultCells(const SeriesData &series, const SampleRecord &s)
 {
-    const char *forceFormat = s.forceFormat;
-    auto force = [&](double v) { return v != 0 ? FormatNumber(forceFormat, v) : std::string("-"); };
+    auto force = [&](double v) { return FormatResultForce(s, v); };
     auto stress = [&](double stressValue, double forceValue) {
         return forceValue != 0 ? FormatNumber("%.01lf", stressValue) : std::string("-");
     };
@@ -78,20 +68,20 @@ std::vector<std::string> ResultCells(const SeriesData &series, const SampleRecor
                         ? FormatNumber("%.02lf", s.dimension1) + " x " + FormatNumber("%.02lf", s.dimension2)
                         : FormatNumber("%.02lf", s.dimension1));
     cells.push_back(FormatNumber("%.02lf", s.gaugeLength));
-    cells.push_back(s.elongationAx > 0 ? FormatNumber("%.02lf", RoundHalfUp(s.elongationAx, 0.01)) : "-");
-    cells.push_back(FormatNumber(forceFormat, s.maxForce));
+    cells.push_back(s.elongationAx > 0 ? FormatNumber("%.02lf", RoundToHundredth(s.elongationAx)) : "-");
+    cells.push_back(FormatNumber(s.forceFormat, s.maxForce));
     cells.push_back(force(s.forceP005));
     cells.push_back(force(s.forceP02));
     cells.push_back(force(s.forceP1));
     cells.push_back(s.modulusE != 0 && series.elongationChannel != EncoderChannel
-                        ? FormatNumber("%.01lf", RoundHalfUp(s.modulusE, 0.1))
+                        ? FormatNumber("%.01lf", RoundToTenth(s.modulusE))
                         : "-");
     cells.push_back(FormatNumber("%.01lf", DisplayedTensileStrength(s)));
     cells.push_back(stress(s.stressP005, s.forceP005));
     cells.push_back(stress(s.stressP02, s.forceP02));
     cells.push_back(stress(s.stressP1, s.forceP1));
     const DerivedValues d = DeriveValues(s);
-    cells.push_back(d.reh != 0 ? FormatNumber("%.01lf", d.reh) : "-");
+    cells.push_back(FormatResultStress(d.reh));
     cells.push_back(s.aeEnd != 0 ? FormatNumber("%.02lf", d.ae) : "-");
     return cells;
 }
@@ -151,7 +141,7 @@ std::string FormatSeriesText(const SeriesData &series)
                           : series.crossSectionShape == Round     ? "Średnica:"
                                                                   : "Przekrój:";
     const char *sectionUnit = series.crossSectionShape == Rectangular ? "[mm x mm]"
-                              : series.crossSectionShape == Round     ? "[mm]"
+                              : series.crossSectionShape == Round     ? "[⌀mm]"
                                                                       : "[mm²]";
     std::vector<std::vector<std::string>> rows = {
         {"", "Oznaczenie", section, "L0:", "Ax:", "Fm:", "Fp0,05:", "Fp0,2:", "Fp1:", "E:", "Rm:", "Rp0,05:",
@@ -280,8 +270,9 @@ std::string CurvesToCsv(const SeriesData &series, int specimen)
         }
         designation += "\"";
         const std::string prefix = std::to_string(k + 1) + "," + designation + ",";
-        const int lDecimals = DecimalsFor(s.elongationResolution);
-        const int fDecimals = DecimalsFor(s.forceResolution);
+        // Curve values are whole counts of their resolution: its display decimals print them exactly.
+        const int lDecimals = ResolutionDecimals(s.elongationResolution);
+        const int fDecimals = ResolutionDecimals(s.forceResolution);
         for (int i = 0; i < s.pointCount; ++i) {
             out += prefix;
             out += Fixed(s.curveT[i], 3) + ",";

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -344,4 +345,90 @@ TEST_F(Shell, ProfileManagerWorksOnACopy)
         EXPECT_STREQ(copy.profiles[1].password, "tajne");
         EXPECT_EQ(copy.profiles[1].rights, 2);
     }
+}
+
+namespace {
+
+class CountingMenu : public CMainMenuDlg
+{
+public:
+    using CMainMenuDlg::CMainMenuDlg;
+    int started = 0;
+
+protected:
+    void StartNewTest() override { ++started; }
+};
+
+} // namespace
+
+TEST_F(Shell, NewTestKeyReachesItsCommandWhileTheButtonIsDisabled)
+{
+    WriteFiles({Profile("admin", "", 0)}, 0);
+    fs::remove(dir / "hk240.par");
+    CountingMenu menu(nullptr, *state);
+    script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &) {
+        EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
+        EXPECT_FALSE(Enabled(&menu, "newTest"));
+        PressKey(&menu, Qt::Key_P);
+        PressKey(&menu, Qt::Key_P, Qt::ShiftModifier);
+        EXPECT_EQ(menu.started, 2);
+        return IdCancel;
+    });
+    menu.DoModal();
+}
+
+TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
+{
+    ProgramConfig copy;
+    BuildDefaultProgramConfig(copy);
+    copy.profiles[1] = Profile("jan", "x", 6); // rights are the low two bits
+    SetText(copy.profiles[1].description, "a\r\nb");
+    copy.profiles[2] = Profile("ewa", "y", 4);
+    copy.profileCount = 3;
+
+    CProfilesDlg dlg(nullptr, *state, copy);
+    script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+        auto &p = static_cast<CProfilesDlg &>(d);
+        auto *list = Child<QTreeWidget>(&p, "list");
+        EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("pomiary"));
+        EXPECT_EQ(list->topLevelItem(2)->text(2), QStringLiteral("admin"));
+        EXPECT_EQ(list->topLevelItem(1)->text(5), QStringLiteral("a b"));
+
+        list->topLevelItem(2)->setSelected(true);
+        PressKey(&p, Qt::Key_F6);
+        EXPECT_EQ(Child<QComboBox>(&p, "rights")->currentText(), QStringLiteral("admin"));
+        PressKey(&p, Qt::Key_Escape);
+        return p.result();
+    });
+    EXPECT_EQ(dlg.DoModal(), IdCancel);
+
+    CProfilesDlg edit(nullptr, *state, copy);
+    script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+        auto &p = static_cast<CProfilesDlg &>(d);
+        auto *list = Child<QTreeWidget>(&p, "list");
+        auto *description = Child<QPlainTextEdit>(&p, "description");
+        list->topLevelItem(1)->setSelected(true);
+        PressKey(&p, Qt::Key_F6);
+        EXPECT_EQ(description->toPlainText(), QStringLiteral("a\nb"));
+        // 37 characters and a line break fill the 39 of the record; more is cut.
+        description->setPlainText(QStringLiteral("1234567890123456789012345678901234567\n8"));
+        EXPECT_EQ(description->toPlainText(), QStringLiteral("1234567890123456789012345678901234567\n"));
+        PressKey(&p, Qt::Key_F10);
+        EXPECT_STREQ(p.Editor().Slot(1).description, "1234567890123456789012345678901234567\r\n");
+
+        // A new profile being typed stays in its boxes when another profile is deleted.
+        PressKey(&p, Qt::Key_F4);
+        SetField(&p, "name", QStringLiteral("nowa"));
+        list->topLevelItem(2)->setSelected(true);
+        PressKey(&p, Qt::Key_F8);
+        EXPECT_EQ(Child<QLineEdit>(&p, "name")->text(), QStringLiteral("nowa"));
+        EXPECT_TRUE(Child<QLineEdit>(&p, "name")->isEnabled());
+        PressKey(&p, Qt::Key_F10);
+        PressKey(&p, Qt::Key_F12);
+        return p.result();
+    });
+    EXPECT_EQ(edit.DoModal(), IdOk);
+    EXPECT_EQ(copy.profileCount, 3);
+    EXPECT_STREQ(copy.profiles[1].name, "jan");
+    EXPECT_STREQ(copy.profiles[2].name, "nowa");
 }

@@ -56,6 +56,14 @@ TEST(Login, NameAndPasswordMatchExactlyFirstSlotWins)
     EXPECT_EQ(FindLoginProfile(damaged, "", ""), -1);
     damaged.profileCount = 1000; // a damaged count never reads past the table
     EXPECT_EQ(FindLoginProfile(damaged, "nobody", ""), -1);
+    // An unused slot as read back from the file (its check bytes set) is no login either.
+    ProgramConfig unused = WithProfiles({Profile("admin", "a", 0)});
+    ScrambleProfiles(unused, 7);
+    DescrambleProfiles(unused);
+    ASSERT_NE(unused.profiles[1].check[0] | unused.profiles[1].check[1], 0);
+    unused.profileCount = 2;
+    EXPECT_EQ(FindLoginProfile(unused, "", ""), -1);
+    EXPECT_EQ(FindLoginProfile(unused, "admin", "a"), 0);
 }
 
 TEST(Login, AutomaticLoginByNamePrefix)
@@ -152,7 +160,7 @@ TEST(ProfileManager, EditKeepsCreationDateAndAdministratorRights)
     EXPECT_EQ(e.Slot(0).rights, RightsAdmin);
 }
 
-TEST(ProfileManager, TwentyProfilesRefuseANewOneButNotAnEdit)
+TEST(ProfileManager, TwentyProfilesRefuseNewAndEditAlike)
 {
     ProgramConfig c;
     for (int i = 0; i < 20; ++i)
@@ -165,11 +173,52 @@ TEST(ProfileManager, TwentyProfilesRefuseANewOneButNotAnEdit)
     EXPECT_EQ(e.Count(), 20);
     ASSERT_EQ(e.StartEdit(19), ProfileEditor::Result::Done);
     e.TakeFields("last", "", "", "", 2);
-    EXPECT_EQ(e.Store("2025-01-01"), ProfileEditor::Result::Done);
-    EXPECT_STREQ(e.Slot(19).name, "last");
+    EXPECT_EQ(e.Store("2025-01-01"), ProfileEditor::Result::TableFull);
+    EXPECT_STREQ(e.Slot(19).name, "u"); // nothing changes
+    EXPECT_TRUE(e.Editing());
+    // With a slot free again the same edit is stored.
+    ASSERT_EQ(e.Delete(5), ProfileEditor::Result::Done);
+    ASSERT_EQ(e.Store("2025-01-01"), ProfileEditor::Result::Done);
+    EXPECT_STREQ(e.Slot(18).name, "last");
 
     c.profileCount = 57; // damaged count: clamped on opening
     EXPECT_EQ(ProfileEditor(c).Count(), 20);
+}
+
+TEST(ProfileManager, DeleteDuringAnEditKeepsTheEditOnItsProfile)
+{
+    struct Case
+    {
+        int edited;
+        int deleted;
+        bool editing; // after the deletion
+        int slot;
+    };
+    const Case cases[] = {{3, 1, true, 2}, {1, 3, true, 1}, {2, 2, false, 0}, {3, 3, false, 0}};
+    for (const Case &k : cases) {
+        ProfileEditor e(WithProfiles(
+            {Profile("admin", "", 0), Profile("a", "", 2), Profile("b", "", 2), Profile("c", "", 2)}));
+        ASSERT_EQ(e.StartEdit(k.edited), ProfileEditor::Result::Done);
+        const std::string before = e.Slot(k.edited).name;
+        e.TakeFields("nowy", "", "", "", 1);
+        ASSERT_EQ(e.Delete(k.deleted), ProfileEditor::Result::Done);
+        EXPECT_EQ(e.Editing(), k.editing) << k.edited << "/" << k.deleted;
+        if (!k.editing)
+            continue;
+        EXPECT_EQ(e.EditSlot(), k.slot);
+        EXPECT_EQ(e.Slot(k.slot).name, before); // still the profile being edited
+        ASSERT_EQ(e.Store("2025-01-01"), ProfileEditor::Result::Done);
+        EXPECT_STREQ(e.Slot(k.slot).name, "nowy");
+        EXPECT_EQ(e.Count(), 3); // no other profile overwritten
+    }
+    // A new profile being typed survives a deletion and goes to the end.
+    ProfileEditor e(WithProfiles({Profile("admin", "", 0), Profile("a", "", 2)}));
+    e.StartNew();
+    e.TakeFields("nowy", "", "", "", 2);
+    ASSERT_EQ(e.Delete(1), ProfileEditor::Result::Done);
+    ASSERT_EQ(e.Store("2025-01-01"), ProfileEditor::Result::Done);
+    EXPECT_EQ(e.Count(), 2);
+    EXPECT_STREQ(e.Slot(1).name, "nowy");
 }
 
 TEST(AcceleratorTables, LoadedInStartOrderWithTheMenuKeys)
@@ -199,6 +248,75 @@ TEST(AcceleratorTables, LoadedInStartOrderWithTheMenuKeys)
     const AcceleratorTable shared = LoadAcceleratorTable(220);
     EXPECT_EQ(shared.Find(keys::F(12), ModNone), 1);
     EXPECT_EQ(shared.Find(keys::Escape, ModNone), 2);
+}
+
+TEST(AcceleratorTables, KeysOfEveryWindow)
+{
+    struct Case
+    {
+        int table;
+        int key;
+        unsigned modifiers;
+        char32_t character;
+        int command;
+    };
+    const Case cases[] = {
+        {284, 'O', ModNone, 0, 1024},
+        {284, 'S', ModShift, 0, 1222},
+        {284, keys::Escape, ModNone, 0, 2},
+        {284, keys::F1, ModNone, 0, 0},
+        {220, 'A', ModNone, 0, 0},
+        {286, keys::F(10), ModNone, 0, 1301},
+        {286, keys::F(12), ModNone, 0, 1},
+        {286, keys::F(4), ModNone, 0, 1302},
+        {286, keys::F(6), ModNone, 0, 1303},
+        {286, keys::F(8), ModNone, 0, 1304},
+        {286, keys::Escape, ModNone, 0, 2},
+        {285, keys::F(12), ModNone, 0, 1},
+        {285, keys::F(2), ModNone, 0, 1331},
+        {285, 'T', ModCtrl | ModShift, 0, 1332},
+        {285, 'R', ModCtrl, 0, 1333},
+        {285, 'T', ModNone, 0, 0},
+        {219, 'W', ModShift, 0, 1312},
+        {219, 'S', ModNone, 0, 1311},
+        {282, keys::F(12), ModNone, 0, 1321},
+        {282, keys::F(3), ModNone, 0, 1322},
+        {283, keys::F(12), ModNone, 0, 1},
+        {287, keys::F(8), ModNone, 0, 1172},
+        {287, keys::F(12), ModNone, 0, 1},
+        {221, 'T', ModShift, 0, 1014},
+        {221, keys::F(7), ModNone, 0, 1013},
+        {221, keys::F(8), ModNone, 0, 1012},
+        {222, 'Z', ModNone, 0, 1042},
+        {222, 'A', ModShift, 0, 1043},
+        {227, '0', ModAlt, 0, 1148},
+        {227, '6', ModAlt, 0, 1100},
+        {227, '`', ModAlt, 0, 1150},
+        {227, keys::F(11), ModNone, 0, 3},
+        {227, keys::F(9), ModNone, 0, 1169},
+        {227, '1', ModNone, 0, 0},
+        // Charts: "+", "]" … are typed characters; a plain letter entry is the character "R".
+        {224, '=', ModShift, U'+', 1020},
+        {224, '_', ModShift, U'_', 1019},
+        {224, '*', ModKeypad, U'*', 1018},
+        {224, ']', ModNone, U']', 1018},
+        {224, '/', ModKeypad, U'/', 1016},
+        {224, '9', ModKeypad, U'9', 1013},
+        {224, keys::PageUp, ModKeypad, 0, 1013},
+        {224, 'R', ModShift, U'R', 1021},
+        {224, 'R', ModNone, U'r', 0},
+        {224, keys::Clear, ModKeypad, 0, 1021},
+        {224, '4', ModCtrl | ModKeypad, 0, 1023},
+        {224, keys::Right, ModCtrl, 0, 1029},
+        {224, 'Y', ModCtrl | ModShift, 0, 1187},
+        {224, keys::F(5), ModNone, 0, 1030},
+        {228, 'A', ModCtrl, 0, 1042},
+        {228, keys::F(8), ModNone, 0, 1028},
+        {228, keys::Escape, ModNone, 0, 2},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(LoadAcceleratorTable(k.table).Find(k.key, k.modifiers, k.character), k.command)
+            << k.table << " " << KeyText({k.key, k.modifiers, 0});
 }
 
 TEST(ShellTexts, ComplementedInTheImageRestoredAtStart)

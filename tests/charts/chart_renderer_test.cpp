@@ -273,6 +273,10 @@ TEST_F(ScreenChart, CurveLeftOfTheViewDrawsNothing)
     renderer.DrawCurveFast(x.data(), y.data(), 4, Qt::red);
     renderer.DrawCurve(x.data(), y.data(), 1, Qt::red);
     renderer.DrawMarker(49.0, Qt::red);
+    // one point left inside the view is no polyline either (the live chart's first point)
+    const double loneX[2] = {49.0, 55.0}, loneY[2] = {5.0, 5.0};
+    renderer.DrawCurveFast(&loneX[1], &loneY[1], 1, Qt::red);
+    renderer.DrawCurveFast(loneX, loneY, 2, Qt::red);
     EXPECT_EQ(Image(), frame);
 }
 
@@ -319,6 +323,13 @@ TEST_F(ScreenChart, WidgetShowsItsTextUntilPresentedThenTheImage)
 
     widget.Withdraw();
     EXPECT_FALSE(widget.IsPresented());
+
+    // re-attaching after a size change makes a new image and geometry
+    widget.resize(600, 400);
+    renderer.AttachToWindow(widget, QStringLiteral("t[s]"), QStringLiteral("F[kN]"), 11, 11);
+    EXPECT_EQ(widget.Image().size(), QSize(600, 400));
+    EXPECT_EQ(renderer.Y0(), 400 - 18);
+    EXPECT_EQ(renderer.PlotWidth(), 600 - 27);
 }
 
 TEST_F(ScreenChart, WidgetReportsClicksAndWheelTurnsInImageCoordinates)

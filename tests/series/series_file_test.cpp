@@ -435,6 +435,36 @@ TEST_F(SeriesFile, UnreadablePathsAreRefusedWithoutHanging)
     ExpectSameSeries(*target, *before);
 }
 
+TEST_F(SeriesFile, LargestPossibleFileLoads)
+{
+    // Every text at its limit and ten full curves: the reader must not stop short of the last byte.
+    FileSpec spec;
+    spec.heat = std::string(20, 'h');
+    spec.testNumber = std::string(40, 'n');
+    spec.date = std::string(12, 'd');
+    spec.characteristic = std::string(60, 'c');
+    spec.material = std::string(40, 'm');
+    spec.remarks1 = std::string(40, '1');
+    spec.remarks2 = std::string(40, '2');
+    spec.testedBy = std::string(40, 't');
+    spec.description = std::string(1024, 'o');
+    spec.samples.assign(MaxSamplesPerSeries, SampleSpec{});
+    for (size_t k = 0; k < spec.samples.size(); ++k) {
+        spec.samples[k].designation = std::string(9, 'p') + static_cast<char>('0' + k);
+        spec.samples[k].points.assign(MaxCurvePoints - 1, {1, 2, 3, 4, static_cast<std::int32_t>(k)});
+    }
+    const std::vector<std::uint8_t> image = Encode(spec);
+    EXPECT_EQ(image.size(), series_image::MaxFileSize);
+    WriteFile("./largest.bin", image);
+
+    auto series = std::make_unique<SeriesData>();
+    ASSERT_EQ(LoadSeries(*series, "./largest.bin"), 0);
+    ASSERT_EQ(series->sampleCount, MaxSamplesPerSeries);
+    const SampleRecord &last = series->samples[MaxSamplesPerSeries - 1];
+    EXPECT_EQ(last.pointCount, MaxCurvePoints - 1);
+    EXPECT_DOUBLE_EQ(last.curveR[MaxCurvePoints - 2], 9 * 0.01);
+}
+
 TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
 {
     auto first = std::make_unique<SeriesData>();

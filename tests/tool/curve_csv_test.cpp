@@ -34,7 +34,8 @@ TEST(CurveCsv, ReadsReferenceFileBehindItsHeaderBlock)
 
 TEST(CurveCsv, DetectsDelimiterAndDecimalSeparator)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         char delimiter;
         char decimal;
@@ -45,7 +46,8 @@ TEST(CurveCsv, DetectsDelimiterAndDecimalSeparator)
         {"t;L;F\n0;0.5;1.25\n0.2;0.1;2\n", ';', '.'},
         {"t,L,F\n0,0.5,1.25\n0.2,0.1,2\n", ',', '.'},
         {"# t L F\n  0   0.5  1.25\n0.2 0.1   +2\n", ' ', '.'},
-        {"\xEF\xBB\xBF\"t\",\"L\",\"F\"\r\n\"0\",\"0.5\",\"1.25\"\r\n\"0.2\",\"0.1\",\"2\"\r\n\r\n", ',', '.'},
+        {"\xEF\xBB\xBF\"t\",\"L\",\"F\"\r\n\"0\",\"0.5\",\"1.25\"\r\n\"0.2\",\"0.1\",\"2\"\r\n\r\n", ',',
+         '.'},
         {"0\t0,5\t1,25\n0,2\t0,1\t2\n", '\t', ','},
     };
     for (const Case &c : cases) {
@@ -86,7 +88,8 @@ TEST(CurveCsv, MalformedInputNamesFileAndLine)
     twoHeaderLines.headerLines = 2;
     CurveCsvOptions semicolon;
     semicolon.delimiter = ';';
-    struct Case {
+    struct Case
+    {
         const char *text;
         CurveCsvOptions options;
         const char *expected;
@@ -144,6 +147,20 @@ TEST(Resample, SpanThatIsNotAMultipleOfThePeriodEndsAtTheLastGridTime)
     const ResampledCurve r = ResampleCurve(c, 0.005);
     ASSERT_EQ(r.elongation.size(), 3u);
     EXPECT_NEAR(r.elongation[2], 1.0, 1e-12);
+}
+
+TEST(Resample, KeepsAtMostWhatTheRecordingCanHold)
+{
+    // Milliseconds read as seconds: a 600 s test would span 120 million grid times.
+    ExternalCurve c;
+    c.time = {0.0, 600000.0};
+    c.elongation = {0.0, 6.0};
+    c.force = {0.0, 60.0};
+    const ResampledCurve r = ResampleCurve(c, 0.005, 120000);
+    EXPECT_EQ(r.elongation.size(), 120000u);
+    EXPECT_EQ(r.force.size(), 120000u);
+    EXPECT_EQ(r.spanSamples, 120000001.0);
+    EXPECT_NEAR(r.force[119999], 119999 * 0.005 * 1e-4, 1e-12);
 }
 
 } // namespace

@@ -57,17 +57,21 @@ TEST(RecordedFeed, GroupsSamplesByElongationStepIntoTheSpecimenArrays)
     EXPECT_NEAR(rig.engine->elongationAtMaxForce, 0.04, 1e-12);
 }
 
-TEST(RecordedFeed, StopsRecordingAtTheBreakOnceTwentyPointsExist)
+TEST(RecordedFeed, StopsRecordingAtTheBlockEndAfterTheBreakOnceTwentyPointsExist)
 {
     struct Case {
         int risingSamples;
+        int lowSamples;
         size_t expectedRecorded;
     };
-    // The low force shows once its group closes, one sample after the drop. 25 rising samples give 25
-    // points by then; 10 give only 11, so recording goes on to the end.
-    const Case cases[] = {{25, 27}, {10, 13}};
+    // Every sample is a new elongation step, so after sample i the curve has i points, and the low force
+    // shows once its group closes, one sample after the drop. The window stops the recording only after
+    // the tick that drained the whole 20-sample block: 25 rising samples break at sample 26 and keep the
+    // block up to 40; 45 keep up to 60; 10 break with 11 points, have 19 at the end of the first block and
+    // stop after the second. A file that ends inside the block is recorded to its end.
+    const Case cases[] = {{25, 40, 40}, {45, 40, 60}, {10, 40, 40}, {25, 3, 28}, {10, 3, 13}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.risingSamples);
+        SCOPED_TRACE(testing::Message() << c.risingSamples << " rising, " << c.lowSamples << " low");
         Rig rig;
         std::vector<double> l, f;
         for (int i = 0; i < c.risingSamples; ++i) {
@@ -75,10 +79,13 @@ TEST(RecordedFeed, StopsRecordingAtTheBreakOnceTwentyPointsExist)
             f.push_back(2.0 * i);
         }
         // Below 20 % of the maximum: the break.
-        l.insert(l.end(), {0.01 * c.risingSamples, 0.01 * c.risingSamples + 0.01, 0.5});
-        f.insert(f.end(), {1.0, 1.0, 1.0});
+        for (int i = 0; i < c.lowSamples; ++i) {
+            l.push_back(0.01 * (c.risingSamples + i));
+            f.push_back(1.0);
+        }
         EXPECT_EQ(rig.Feed(l, f), c.expectedRecorded);
         EXPECT_EQ(rig.engine->trackCount.load(), static_cast<std::int32_t>(c.expectedRecorded));
+        EXPECT_EQ(rig.engine->curveCount, static_cast<std::int32_t>(c.expectedRecorded) - 1);
         EXPECT_TRUE(rig.engine->testEnded.load());
     }
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace hk240 {
 namespace {
@@ -42,6 +43,11 @@ protected:
         dir = fs::current_path() / ("tool_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
     std::string P(const std::string &name) const { return (dir / name).string(); }
 
@@ -141,6 +147,9 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
     WriteFile(P("not_number.csv"), "t;L;F\n0;0;0\n0,005;0,005;1\n0,01;0,01;x\n");
     WriteFile(P("overload.csv"), "t;L;F\n0;0;0\n0,005;0,005;100,5\n");
     WriteFile(P("damaged.bin"), "HK12\x05" "abc");
+    // Named pipes with no writer: opening one for reading would wait for ever.
+    ASSERT_EQ(::mkfifo(P("pipe.bin").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(P("pipe.csv").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string expected;
@@ -186,6 +195,13 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
          "--elongation-channel 4: allowed 0 to 3"},
         {{"show", P("damaged.bin")}, P("damaged.bin") + ": not a series file, or damaged"},
         {{"show", P("nowhere.bin")}, P("nowhere.bin") + ": cannot open the file"},
+        {{"show", P("pipe.bin")}, P("pipe.bin") + ": not a regular file"},
+        {{"import", P("pipe.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10"},
+         P("pipe.csv") + ": cannot read the file"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10", "--calibration", P("pipe.csv")},
+         P("pipe.csv") + ": cannot read the calibration file"},
         {{"export", P("s.bin"), "--csv", "--specimen", "2"}, "there is no specimen 2"},
         {{"export", P("s.bin")}, "export: choose --json or --csv"},
         {{"export", P("s.bin"), "--json", "-o", P("s.bin")}, P("s.bin") + ": refused: that is the series file itself"},
@@ -206,7 +222,7 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
-                                               "overload.csv", "s.bin"}));
+                                               "overload.csv", "pipe.bin", "pipe.csv", "s.bin"}));
 }
 
 TEST_F(ToolApp, ImportRefusesAFullSeries)
@@ -263,10 +279,10 @@ TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
     series->temperature = -273;
     series->elongationChannel = 3;
     series->forceChannel = 5;
-    series->sampleCount = 2;
-    for (int k = 0; k < 2; ++k) {
+    series->sampleCount = 3;
+    for (int k = 0; k < 3; ++k) {
         SampleRecord &s = series->samples[k];
-        SetText(s.designation, k == 0 ? "A1" : "A2");
+        SetText(s.designation, "A" + std::to_string(k + 1));
         s.dimension1 = 10;
         s.gaugeLength = 50;
         s.forceResolution = 0.02;
@@ -277,6 +293,8 @@ TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
         s.stressP02 = k == 0 ? 318.6 : 0;
         s.elongationAx = k == 0 ? 23.456 : 0;
     }
+    // floor(x * 100 + 0.5) * 0.01 as everywhere results are shown; 1.045 / 0.01 would round down.
+    series->samples[2].elongationAx = 1.045;
     SetText(series->filePath, P("f.bin"));
     ASSERT_EQ(SaveSeries(*series, false), 0);
 
@@ -303,11 +321,13 @@ TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
                      "\n"
                      "    Oznaczenie  Średnica:    L0:    Ax:    Fm:  Fp0,05:  Fp0,2:  Fp1:     E:    Rm:  Rp0,05:  "
                      "Rp0,2:   Rp1:   ReH:  Ae:\n"
-                     "    próbki:          [mm]   [mm]    [%]   [kN]     [kN]    [kN]  [kN]  [GPa]  [MPa]    [MPa]   "
+                     "    próbki:         [⌀mm]   [mm]    [%]   [kN]     [kN]    [kN]  [kN]  [GPa]  [MPa]    [MPa]   "
                      "[MPa]  [MPa]  [MPa]  [%]\n"
                      "1.  A1              10,00  50,00  23,46  31,40        -   25,02     -      -  399,8        -   "
                      "318,6      -      -    -\n"
                      "2.  A2              10,00  50,00      -  42,00        -       -     -      -  534,8        -       "
+                     "-      -      -    -\n"
+                     "3.  A3              10,00  50,00   1,05  42,00        -       -     -      -  534,8        -       "
                      "-      -      -    -\n");
 }
 
