@@ -79,6 +79,22 @@ void AppendSegment(std::vector<DevicePoint> &points, std::vector<size_t> &runEnd
     points.push_back(to);
 }
 
+// Moves each end of the segment (ax, ah)-(bx, bh) that lies outside the height band [bottom, top]
+// onto the band's edge along the segment; both ends are judged on the unclipped segment.
+void ClipSegmentToBand(double &ax, double &ah, double &bx, double &bh, double bottom, double top)
+{
+    const double oax = ax, oah = ah, obx = bx, obh = bh;
+    auto clipEnd = [&](double &cx, double &ch, double fx, double fh, double ox, double oh) {
+        const double level = fh < bottom ? bottom : fh > top ? top : fh;
+        if (level != fh) {
+            cx = fx + (ox - fx) * (level - fh) / (oh - fh);
+            ch = level;
+        }
+    };
+    clipEnd(ax, ah, oax, oah, obx, obh);
+    clipEnd(bx, bh, obx, obh, oax, oah);
+}
+
 } // namespace
 
 double AutoScaleStep(double largest, double previous)
@@ -337,16 +353,7 @@ void ChartGeometry::ClipCurve(const double *x, const double *y, int count, std::
         }
         if ((sh < bottom && eh < bottom) || (sh > top && eh > top))
             continue;
-        const double osx = sx, osh = sh, oex = ex, oeh = eh;
-        auto clipEnd = [&](double &cx, double &ch, double fx, double fh, double ox, double oh) {
-            const double level = fh < bottom ? bottom : fh > top ? top : fh;
-            if (level != fh) {
-                cx = fx + (ox - fx) * (level - fh) / (oh - fh);
-                ch = level;
-            }
-        };
-        clipEnd(sx, sh, osx, osh, oex, oeh);
-        clipEnd(ex, eh, oex, oeh, osx, osh);
+        ClipSegmentToBand(sx, sh, ex, eh, bottom, top);
         const DevicePoint from{RoundNearest(sx), RoundNearest(sh) * d};
         const DevicePoint to{RoundNearest(ex), RoundNearest(eh) * d};
         if (!(from == to))
@@ -391,16 +398,7 @@ bool ChartGeometry::ClipStraightLine(double slope, double intercept, DevicePoint
     double bh = YToPixel(slope * x2 + intercept) * d;
     if ((ah < bottom && bh < bottom) || (ah > top && bh > top))
         return false;
-    const double oax = ax, oah = ah, obx = bx, obh = bh;
-    auto clipEnd = [&](double &cx, double &ch, double fx, double fh, double ox, double oh) {
-        const double level = fh < bottom ? bottom : fh > top ? top : fh;
-        if (level != fh) {
-            cx = fx + (ox - fx) * (level - fh) / (oh - fh);
-            ch = level;
-        }
-    };
-    clipEnd(ax, ah, oax, oah, obx, obh);
-    clipEnd(bx, bh, obx, obh, oax, oah);
+    ClipSegmentToBand(ax, ah, bx, bh, bottom, top);
     from = DevicePoint{RoundNearest(ax), RoundNearest(ah) * d};
     to = DevicePoint{RoundNearest(bx), RoundNearest(bh) * d};
     return true;

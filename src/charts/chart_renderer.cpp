@@ -256,18 +256,13 @@ void ChartRenderer::DrawPoints(QPainter &painter, DevicePoint *points, size_t co
     painter.drawPolyline(polyline_.data(), static_cast<int>(count));
 }
 
-void ChartRenderer::DrawCurve(const double *x, const double *y, int count, const QColor &colour)
+void ChartRenderer::StrokeRuns(const size_t *runEnds, size_t runCount, const QColor &colour)
 {
-    if (count < 2 || !Attached())
-        return;
-    ClipCurve(x, y, count, points_, runEnds_, columnReduction_);
-    if (points_.empty())
-        return;
     if (QImage *image = RasterTarget()) {
         size_t begin = 0;
-        for (const size_t end : runEnds_) {
-            DrawPoints(*image, points_.data() + begin, end - begin, colour);
-            begin = end;
+        for (size_t r = 0; r < runCount; ++r) {
+            DrawPoints(*image, points_.data() + begin, runEnds[r] - begin, colour);
+            begin = runEnds[r];
         }
         return;
     }
@@ -278,10 +273,20 @@ void ChartRenderer::DrawCurve(const double *x, const double *y, int count, const
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(MakePen(*painter, Scale(), colour));
     size_t begin = 0;
-    for (const size_t end : runEnds_) {
-        DrawPoints(*painter, points_.data() + begin, end - begin);
-        begin = end;
+    for (size_t r = 0; r < runCount; ++r) {
+        DrawPoints(*painter, points_.data() + begin, runEnds[r] - begin);
+        begin = runEnds[r];
     }
+}
+
+void ChartRenderer::DrawCurve(const double *x, const double *y, int count, const QColor &colour)
+{
+    if (count < 2 || !Attached())
+        return;
+    ClipCurve(x, y, count, points_, runEnds_, columnReduction_);
+    if (points_.empty())
+        return;
+    StrokeRuns(runEnds_.data(), runEnds_.size(), colour);
 }
 
 void ChartRenderer::DrawCurveFast(const double *x, const double *y, int count, const QColor &colour)
@@ -292,17 +297,7 @@ void ChartRenderer::DrawCurveFast(const double *x, const double *y, int count, c
     // a polyline needs two points; a lone one is no line yet
     if (n < 2)
         return;
-    if (QImage *image = RasterTarget()) {
-        DrawPoints(*image, points_.data(), n, colour);
-        return;
-    }
-    Surface surface(*this);
-    QPainter *painter = surface.Painter();
-    if (painter == nullptr)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(MakePen(*painter, Scale(), colour));
-    DrawPoints(*painter, points_.data(), n);
+    StrokeRuns(&n, 1, colour);
 }
 
 void ChartRenderer::DrawMarker(double x, const QColor &colour)

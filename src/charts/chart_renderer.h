@@ -69,6 +69,8 @@ private:
     QImage *RasterTarget() const;
     void DrawPoints(QPainter &painter, DevicePoint *points, size_t count);
     void DrawPoints(QImage &image, DevicePoint *points, size_t count, const QColor &colour);
+    // Draws the runs of points_ that end at runEnds[0..runCount) as separate polylines.
+    void StrokeRuns(const size_t *runEnds, size_t runCount, const QColor &colour);
 
     QPointer<ChartWidget> window_;
     QPainter *dc_ = nullptr;
