@@ -1,4 +1,5 @@
 #include "app/config_menu_dlg.h"
+#include "app/window_entries.h"
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
@@ -63,12 +64,12 @@ void CConfigMenuDlg::OnSettings()
 
 int CConfigMenuDlg::RunRangeSelection()
 {
-    return IdCancel;
+    return RunRangeSelectionWindow(state_, this);
 }
 
 int CConfigMenuDlg::RunProgramSettings()
 {
-    return IdCancel;
+    return RunProgramSettingsWindow(state_, this);
 }
 
 void CConfigMenuDlg::OnCancel()

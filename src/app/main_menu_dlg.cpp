@@ -1,4 +1,5 @@
 #include "app/main_menu_dlg.h"
+#include "app/window_entries.h"
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
@@ -170,9 +171,15 @@ void CMainMenuDlg::OnArchive()
     RunArchive();
 }
 
-void CMainMenuDlg::StartNewTest() {}
+void CMainMenuDlg::StartNewTest()
+{
+    RunNewTestFlow(state_, this);
+}
 
-void CMainMenuDlg::RunArchive() {}
+void CMainMenuDlg::RunArchive()
+{
+    RunArchiveWindow(state_, this);
+}
 
 void CMainMenuDlg::OnConfiguration()
 {

@@ -26,7 +26,7 @@ protected:
     void OnCancel() override;
     void OnTimer(int id) override;
 
-    // Windows that come later: each handler opens nothing yet.
+    // Tests replace the windows these open.
     virtual void StartNewTest();
     virtual void RunArchive();
 

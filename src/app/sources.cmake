@@ -11,5 +11,6 @@ list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/main_menu_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config_menu_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/profiles_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/program_settings_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_app.cpp
 )

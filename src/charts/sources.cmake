@@ -9,4 +9,6 @@ list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/chart_renderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_widget.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_chart_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/summary_chart_dlg.cpp
 )

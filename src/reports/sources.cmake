@@ -4,3 +4,7 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/fixed_number_format.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_protocol.cpp
 )
+
+list(APPEND HK240_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/report_print_dlg.cpp
+)
