@@ -14,6 +14,16 @@ constexpr int MainMenuTable = 137;
 constexpr int ConfigMenuTable = 284;
 constexpr int OkCancelTable = 220; // shared by six dialogs: F12 OK, Esc cancel
 constexpr int ProfilesTable = 286;
+constexpr int ProgramSettingsTable = 285;
+constexpr int ArchiveTable = 219;
+constexpr int FileSearchTable = 282;
+constexpr int AutoCorrectionTable = 283;
+constexpr int SampleDataTable = 287;
+constexpr int ReadingsTable = 221;
+constexpr int TestRunTable = 222;
+constexpr int SeriesTable = 227;
+constexpr int SampleChartTable = 224;
+constexpr int SummaryChartTable = 228;
 
 // Command ids of buttons whose windows carry no resource ids of their own elsewhere.
 namespace cmd {
