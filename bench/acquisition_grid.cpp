@@ -137,13 +137,22 @@ int main(int argc, char **argv)
     std::vector<std::int64_t> duration(source.duration.begin(), source.duration.begin() + blocks);
     const double wall = static_cast<double>(end - begin) / 1e9;
     const long gridBlocks = blocks == 0 ? 0 : (source.lastDue - source.firstDue) / 100000000 + 1;
+    // Counted against the wall clock, not from the blocks themselves: a block the loop never ran shows
+    // here. The last block may be cut by Stop, so one short is not a loss.
+    const long wallBlocks = source.firstDue == 0 ? 0 : (end - source.firstDue) / 100000000;
+    const long lost = std::max(0L, wallBlocks - static_cast<long>(blocks));
+    const auto lateCount = std::count_if(lateness.begin(), lateness.end(),
+                                         [](std::int64_t l) { return l > 1000000; });
 
     std::printf("run                         %.1f s%s, SCHED_FIFO %s\n", wall,
                 load ? ", other core busy" : "", realtime ? "granted" : "refused");
     std::printf("blocks                      %zu (grid instants covered: %ld, track samples %d)\n", blocks,
                 gridBlocks, engine.trackCount.load());
+    std::printf("blocks by the wall clock    %ld, lost %ld\n", wallBlocks, lost);
     std::printf("block start lateness ms     median %.3f  p99 %.3f  max %.3f\n", Percentile(lateness, 0.5),
                 Percentile(lateness, 0.99), Percentile(lateness, 1.0));
+    std::printf("blocks over 1 ms late       %ld (%.2f %%)\n", static_cast<long>(lateCount),
+                blocks > 0 ? 100.0 * static_cast<double>(lateCount) / static_cast<double>(blocks) : 0.0);
     std::printf("steps caught up             %lld\n", static_cast<long long>(engine.stepsCaughtUp.load()));
     std::printf("reads per second            %.1f, with a reading %.2f %%\n",
                 static_cast<double>(source.reads) / wall,

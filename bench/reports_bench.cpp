@@ -91,8 +91,11 @@ void WriteSameBytesStdio(benchmark::State &state)
     Fixture &f = Shared();
     const std::string path = (f.dir / "raw_stdio.txt").string();
     for (auto _ : state) {
+        // Synced like the atomic writer, so both pay the same durability.
         std::FILE *file = std::fopen(path.c_str(), "wb");
         std::fwrite(f.bytes.data(), 1, f.bytes.size(), file);
+        std::fflush(file);
+        ::fsync(::fileno(file));
         std::fclose(file);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));

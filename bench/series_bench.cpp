@@ -77,16 +77,19 @@ void BM_EncodeSeries(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Image().size()));
 }
 
-// Same bytes, same durability: one write, flush and sync.
+// Same bytes, same operation as SaveSeries: a temporary written, flushed, synced and renamed over
+// the file.
 void BM_RawWrite(benchmark::State &state)
 {
     const auto &image = Image();
+    const std::string temporary = RawPath + ".tmp";
     for (auto _ : state) {
-        std::FILE *f = std::fopen(RawPath.c_str(), "wb");
+        std::FILE *f = std::fopen(temporary.c_str(), "wb");
         std::fwrite(image.data(), 1, image.size(), f);
         std::fflush(f);
         ::fsync(::fileno(f));
         std::fclose(f);
+        std::rename(temporary.c_str(), RawPath.c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
