@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace hk240 {
@@ -14,6 +14,18 @@ namespace hk240 {
 namespace {
 
 constexpr int FieldLength = 7;
+
+// Typing stops at seven characters, while a longer stored value is still shown whole (a length
+// limit on the control would cut "-1999,99" to "-1999,9" and save that).
+class TypingLimit : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= FieldLength ? Acceptable : Invalid;
+    }
+};
 const char *const ConfirmText = "Czy na pewno wprowadzić zmiany w konfiguracji ?";
 const char *const WriteErrorText = "Błąd zapisu do pliku konfiguracyjnego HK240.PAR!!!\n"
                                    "Dane kalibracji nie zostały poprawnie zapisane!";
@@ -72,8 +84,8 @@ CCalibrationDlg::CCalibrationDlg(QWidget *parent, CalibrationSet &calibration, i
         auto *e = new QLineEdit(this);
         e->setObjectName(FieldName(field));
         e->setProperty("controlId", ControlId(field));
-        e->setMaxLength(FieldLength);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000,00")) + 14);
+        e->setValidator(new TypingLimit(e));
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000,000")) + 12);
         e->setAlignment(Qt::AlignRight);
         return e;
     };

@@ -281,7 +281,6 @@ TEST_F(CalibrationWindows, LeaveCheckHoldsTheFocusAndCancelLeavesEverything)
         ShowActive(d);
         QLineEdit *gain = Field(&d, "gain");
         EXPECT_EQ(gain->text(), QStringLiteral("46,88"));
-        EXPECT_EQ(gain->maxLength(), 7);
         gain->setFocus();
         gain->setText(QStringLiteral("12,3x"));
         Field(&d, "zeroLevel")->setFocus(Qt::TabFocusReason);
@@ -302,6 +301,27 @@ TEST_F(CalibrationWindows, LeaveCheckHoldsTheFocusAndCancelLeavesEverything)
     EXPECT_TRUE(script.shown.empty());
     EXPECT_EQ(SerializeCalibrationSet(state->calibration), before);
     EXPECT_FALSE(fs::exists(ParPath()));
+}
+
+TEST_F(CalibrationWindows, TypingStopsAtSevenCharactersButLongValuesShowWhole)
+{
+    state->calibration.channels[5].gainPer5V = -1999.99;
+    const int result = RunCalibration<CForceCalibrationDlg>(5, [&](ModalDialog &d) {
+        QLineEdit *gain = Field(&d, "gain");
+        EXPECT_EQ(gain->text(), QStringLiteral("-1999,99"));
+        QLineEdit *zero = Field(&d, "zeroLevel");
+        zero->clear();
+        for (const char *typed : {"1", "2", ",", "3", "4", "5", "6", "7"})
+            PressKey(zero, typed[0], Qt::NoModifier, QString::fromLatin1(typed));
+        EXPECT_EQ(zero->text(), QStringLiteral("12,3456"));
+        zero->setText(QStringLiteral("12,34"));
+        script.Answer(IdYes);
+        PressKey(zero, Qt::Key_F12);
+        return d.result();
+    });
+    EXPECT_EQ(result, IdOk);
+    EXPECT_EQ(state->calibration.channels[5].gainPer5V, RoundToStep(-1999.99, 0.02));
+    EXPECT_EQ(state->calibration.channels[5].zeroLevel, RoundToStep(12.34, 0.02));
 }
 
 TEST_F(CalibrationWindows, PointTableFollowsTheCountList)
