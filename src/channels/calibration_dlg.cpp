@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace hk240 {
 
@@ -33,12 +33,18 @@ const char *const WriteErrorText = "Błąd zapisu do pliku konfiguracyjnego HK24
 int FieldIndex(const CalibrationField &field)
 {
     switch (field.kind) {
-    case CalibrationFieldKind::Gain: return 0;
-    case CalibrationFieldKind::ZeroLevel: return 1;
-    case CalibrationFieldKind::Minimum: return 2;
-    case CalibrationFieldKind::Maximum: return 3;
-    case CalibrationFieldKind::PointValue: return 4 + 2 * field.point;
-    case CalibrationFieldKind::PointCorrection: return 5 + 2 * field.point;
+    case CalibrationFieldKind::Gain:
+        return 0;
+    case CalibrationFieldKind::ZeroLevel:
+        return 1;
+    case CalibrationFieldKind::Minimum:
+        return 2;
+    case CalibrationFieldKind::Maximum:
+        return 3;
+    case CalibrationFieldKind::PointValue:
+        return 4 + 2 * field.point;
+    case CalibrationFieldKind::PointCorrection:
+        return 5 + 2 * field.point;
     }
     return 0;
 }
@@ -47,12 +53,18 @@ int ControlId(const CalibrationField &field)
 {
     namespace ids = calibration_ids;
     switch (field.kind) {
-    case CalibrationFieldKind::Gain: return ids::Gain;
-    case CalibrationFieldKind::ZeroLevel: return ids::ZeroLevel;
-    case CalibrationFieldKind::Minimum: return ids::Minimum;
-    case CalibrationFieldKind::Maximum: return ids::Maximum;
-    case CalibrationFieldKind::PointValue: return ids::PointValue[field.point];
-    case CalibrationFieldKind::PointCorrection: return ids::PointCorrection[field.point];
+    case CalibrationFieldKind::Gain:
+        return ids::Gain;
+    case CalibrationFieldKind::ZeroLevel:
+        return ids::ZeroLevel;
+    case CalibrationFieldKind::Minimum:
+        return ids::Minimum;
+    case CalibrationFieldKind::Maximum:
+        return ids::Maximum;
+    case CalibrationFieldKind::PointValue:
+        return ids::PointValue[field.point];
+    case CalibrationFieldKind::PointCorrection:
+        return ids::PointCorrection[field.point];
     }
     return 0;
 }
@@ -62,12 +74,18 @@ int ControlId(const CalibrationField &field)
 QString CCalibrationDlg::FieldName(const CalibrationField &field)
 {
     switch (field.kind) {
-    case CalibrationFieldKind::Gain: return QStringLiteral("gain");
-    case CalibrationFieldKind::ZeroLevel: return QStringLiteral("zeroLevel");
-    case CalibrationFieldKind::Minimum: return QStringLiteral("minimum");
-    case CalibrationFieldKind::Maximum: return QStringLiteral("maximum");
-    case CalibrationFieldKind::PointValue: return QStringLiteral("value%1").arg(field.point + 1);
-    case CalibrationFieldKind::PointCorrection: return QStringLiteral("correction%1").arg(field.point + 1);
+    case CalibrationFieldKind::Gain:
+        return QStringLiteral("gain");
+    case CalibrationFieldKind::ZeroLevel:
+        return QStringLiteral("zeroLevel");
+    case CalibrationFieldKind::Minimum:
+        return QStringLiteral("minimum");
+    case CalibrationFieldKind::Maximum:
+        return QStringLiteral("maximum");
+    case CalibrationFieldKind::PointValue:
+        return QStringLiteral("value%1").arg(field.point + 1);
+    case CalibrationFieldKind::PointCorrection:
+        return QStringLiteral("correction%1").arg(field.point + 1);
     }
     return {};
 }
@@ -249,10 +267,11 @@ CForceCalibrationDlg::CForceCalibrationDlg(QWidget *parent, CalibrationSet &cali
     setObjectName(QStringLiteral("forceCalibration"));
 }
 
-CElongationCalibrationDlg::CElongationCalibrationDlg(QWidget *parent, CalibrationSet &calibration, int channel,
-                                                     std::string calibrationPath, const AcceleratorTable *keys)
-    : CCalibrationDlg(parent, calibration, IsElongationChannel(channel) ? channel : 0, std::move(calibrationPath),
-                      keys)
+CElongationCalibrationDlg::CElongationCalibrationDlg(QWidget *parent, CalibrationSet &calibration,
+                                                     int channel, std::string calibrationPath,
+                                                     const AcceleratorTable *keys)
+    : CCalibrationDlg(parent, calibration, IsElongationChannel(channel) ? channel : 0,
+                      std::move(calibrationPath), keys)
 {
     setObjectName(QStringLiteral("elongationCalibration"));
 }

@@ -68,8 +68,8 @@ class CForceCalibrationDlg : public CCalibrationDlg
     Q_OBJECT
 
 public:
-    CForceCalibrationDlg(QWidget *parent, CalibrationSet &calibration, int channel, std::string calibrationPath,
-                         const AcceleratorTable *keys);
+    CForceCalibrationDlg(QWidget *parent, CalibrationSet &calibration, int channel,
+                         std::string calibrationPath, const AcceleratorTable *keys);
 };
 
 // Extensometers and the encoder (channels 0 to 3).

@@ -92,8 +92,10 @@ bool CalibrationEditor::FieldEnabled(const CalibrationField &field) const
 {
     switch (field.kind) {
     case CalibrationFieldKind::PointValue:
-    case CalibrationFieldKind::PointCorrection: return PointInUse(field.point);
-    default: return true;
+    case CalibrationFieldKind::PointCorrection:
+        return PointInUse(field.point);
+    default:
+        return true;
     }
 }
 
@@ -123,12 +125,18 @@ template <typename Editor> auto &CalibrationEditor::SlotOf(Editor &editor, const
 {
     const int p = std::clamp(field.point, 0, MaxCorrectionPoints - 1);
     switch (field.kind) {
-    case CalibrationFieldKind::Gain: return editor.gain_;
-    case CalibrationFieldKind::ZeroLevel: return editor.zeroLevel_;
-    case CalibrationFieldKind::Minimum: return editor.minimum_;
-    case CalibrationFieldKind::Maximum: return editor.maximum_;
-    case CalibrationFieldKind::PointValue: return editor.points_[p].value;
-    case CalibrationFieldKind::PointCorrection: return editor.points_[p].correction;
+    case CalibrationFieldKind::Gain:
+        return editor.gain_;
+    case CalibrationFieldKind::ZeroLevel:
+        return editor.zeroLevel_;
+    case CalibrationFieldKind::Minimum:
+        return editor.minimum_;
+    case CalibrationFieldKind::Maximum:
+        return editor.maximum_;
+    case CalibrationFieldKind::PointValue:
+        return editor.points_[p].value;
+    case CalibrationFieldKind::PointCorrection:
+        return editor.points_[p].correction;
     }
     return editor.gain_;
 }
@@ -150,15 +158,20 @@ bool CalibrationEditor::InRange(const CalibrationField &field, double x) const
     // Every test is written as "inside", so NaN is refused by all of them.
     const bool force = IsForce();
     switch (field.kind) {
-    case CalibrationFieldKind::Gain: return force ? (-2000 <= x && x <= 2000) : (-200 <= x && x <= 200);
-    case CalibrationFieldKind::ZeroLevel: return force ? (-100 < x && x < 100) : (-200 <= x && x <= 200);
-    case CalibrationFieldKind::Minimum: return force ? (-100 < x && x <= 0) : (-200 <= x && x < 10);
+    case CalibrationFieldKind::Gain:
+        return force ? (-2000 <= x && x <= 2000) : (-200 <= x && x <= 200);
+    case CalibrationFieldKind::ZeroLevel:
+        return force ? (-100 < x && x < 100) : (-200 <= x && x <= 200);
+    case CalibrationFieldKind::Minimum:
+        return force ? (-100 < x && x <= 0) : (-200 <= x && x < 10);
     case CalibrationFieldKind::Maximum:
         if (!force)
             return 10 <= x && x <= 200;
         return 10 <= x && x < fullScale_ + (fullScale_ == 1000.0 ? 200 : 100);
-    case CalibrationFieldKind::PointCorrection: return force ? (-100 < x && x < 100) : (-200 <= x && x <= 200);
-    case CalibrationFieldKind::PointValue: break;
+    case CalibrationFieldKind::PointCorrection:
+        return force ? (-100 < x && x < 100) : (-200 <= x && x <= 200);
+    case CalibrationFieldKind::PointValue:
+        break;
     }
     const int p = field.point;
     if (p < 0 || p >= MaxCorrectionPoints)

@@ -12,7 +12,8 @@ namespace hk240 {
 // The editable numbers of a calibration dialog.
 enum class CalibrationFieldKind { Gain, ZeroLevel, Minimum, Maximum, PointValue, PointCorrection };
 
-struct CalibrationField {
+struct CalibrationField
+{
     CalibrationFieldKind kind = CalibrationFieldKind::Gain;
     int point = 0; // 0 to 15 for the point fields
 

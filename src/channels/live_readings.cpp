@@ -41,7 +41,7 @@ void LiveReadings::TakeAverage(double forceAverage, double extensometerAverage, 
 {
     taredForce = forceAverage - forceTare;
     taredElongation = elongationChannel == EncoderChannel ? encoderAverage - encoderTare
-                                                           : extensometerAverage - extensometerTare;
+                                                          : extensometerAverage - extensometerTare;
     if (!displayRunning)
         return;
     shownElongation = RoundToStep(taredElongation, Step(elongationChannel));

@@ -7,7 +7,8 @@
 namespace hk240 {
 
 // What one reading panel shows: the value text and whether it is drawn in the highlight colour.
-struct ShownReading {
+struct ShownReading
+{
     std::string text;
     bool outOfRange = false;
 };

@@ -16,7 +16,8 @@ namespace hk240 {
 
 namespace {
 
-const char *const TimerFailureText = "Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie.";
+const char *const TimerFailureText =
+    "Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie.";
 const char *const ForceTareQuestion = "Czy na pewno tarować pomiar siły?";
 const char *const ElongationTareQuestion = "Czy na pewno tarować pomiar wydłużenia?";
 const char *const ElongationTareRefused = "Wydłużenie poza dopuszczalnym zakresem (±10% zakresu)!";
@@ -59,8 +60,8 @@ CReadingsDlg::CReadingsDlg(QWidget *parent, CalibrationSet &calibration, CAcquis
     elongationControl_ = makePanel(QStringLiteral("A"), readings_ids::ElongationPanel, "elongationPanel");
     left->addWidget(values);
     auto *display = new QHBoxLayout;
-    QPushButton *start =
-        makeButton(this, QStringLiteral("Start aktualizacji <S>"), readings_ids::StartDisplay, "startDisplay");
+    QPushButton *start = makeButton(this, QStringLiteral("Start aktualizacji <S>"),
+                                    readings_ids::StartDisplay, "startDisplay");
     start->setEnabled(false);
     display->addWidget(start);
     display->addWidget(
@@ -69,8 +70,9 @@ CReadingsDlg::CReadingsDlg(QWidget *parent, CalibrationSet &calibration, CAcquis
     layout->addLayout(left);
 
     auto *right = new QVBoxLayout;
-    auto makeGroup = [&](const QString &title, int id, const char *objectName, const QString &tare, int tareId,
-                         const char *tareName, const QString &calibrate, int calibrateId, const char *calibrateName) {
+    auto makeGroup = [&](const QString &title, int id, const char *objectName, const QString &tare,
+                         int tareId, const char *tareName, const QString &calibrate, int calibrateId,
+                         const char *calibrateName) {
         auto *group = new QGroupBox(title, this);
         group->setObjectName(QString::fromLatin1(objectName));
         group->setProperty("controlId", id);
@@ -126,8 +128,8 @@ void CReadingsDlg::OnInitDialog()
     elongationGroup_->setTitle(QString::fromStdString(readings_.ElongationTitle()));
     engineStarted_ = true;
     if (acquisition_.Start(readings_.elongationChannel, readings_.forceChannel) != 0)
-        ShowMessage(this, QString::fromUtf8(ThreadStartFailureText), QString::fromUtf8(ThreadStartFailureTitle),
-                    MessageIcon::Error);
+        ShowMessage(this, QString::fromUtf8(ThreadStartFailureText),
+                    QString::fromUtf8(ThreadStartFailureTitle), MessageIcon::Error);
     if (!SetTimer(UpdateTimer, UpdatePeriodMs)) {
         ShowMessage(this, QString::fromUtf8(TimerFailureText), windowTitle(), MessageIcon::Error);
         EndDialog(IdCancel);
@@ -154,7 +156,8 @@ void CReadingsDlg::DrawPanels()
     const ShownReading force = readings_.Force();
     const ShownReading elongation = readings_.Elongation();
     forcePanel_.Draw(QString::fromStdString(force.text), *forceControl_, force.outOfRange);
-    elongationPanel_.Draw(QString::fromStdString(elongation.text), *elongationControl_, elongation.outOfRange);
+    elongationPanel_.Draw(QString::fromStdString(elongation.text), *elongationControl_,
+                          elongation.outOfRange);
 }
 
 bool CReadingsDlg::eventFilter(QObject *watched, QEvent *event)
@@ -191,7 +194,8 @@ void CReadingsDlg::OnTareForce()
 
 void CReadingsDlg::OnTareElongation()
 {
-    const double reading = readings_.ElongationOf(acquisition_.liveAverage[1].load(), acquisition_.liveAverage[2].load());
+    const double reading =
+        readings_.ElongationOf(acquisition_.liveAverage[1].load(), acquisition_.liveAverage[2].load());
     const QString title = QString::fromUtf8(MainCaption);
     if (!readings_.ElongationTareAllowed(reading)) {
         ShowMessage(this, QString::fromUtf8(ElongationTareRefused), title, MessageIcon::Error);
@@ -206,7 +210,8 @@ void CReadingsDlg::OnCalibrate(bool force)
 {
     int result = IdCancel;
     if (force) {
-        CForceCalibrationDlg dialog(this, calibration_, readings_.forceChannel, calibrationPath_, calibrationKeys_);
+        CForceCalibrationDlg dialog(this, calibration_, readings_.forceChannel, calibrationPath_,
+                                    calibrationKeys_);
         result = dialog.DoModal();
     } else {
         CElongationCalibrationDlg dialog(this, calibration_, readings_.elongationChannel, calibrationPath_,

@@ -39,8 +39,8 @@ public:
 
     // `keys` is the window's table, `calibrationKeys` the one of the calibration dialogs.
     CReadingsDlg(QWidget *parent, CalibrationSet &calibration, CAcquisition &acquisition,
-                 std::string calibrationPath, const AcceleratorTable *keys, const AcceleratorTable *calibrationKeys,
-                 int forceChannel, int elongationChannel);
+                 std::string calibrationPath, const AcceleratorTable *keys,
+                 const AcceleratorTable *calibrationKeys, int forceChannel, int elongationChannel);
     ~CReadingsDlg() override;
 
     const LiveReadings &Readings() const { return readings_; }

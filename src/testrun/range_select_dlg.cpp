@@ -51,7 +51,8 @@ CRangeSelectDlg::CRangeSelectDlg(QWidget *parent, const AcceleratorTable *keys, 
     extensometer_ = new QComboBox(elongationGroup);
     extensometer_->setObjectName(QStringLiteral("extensometer"));
     extensometer_->setProperty("controlId", range_select_ids::Extensometer);
-    extensometer_->addItems({QStringLiteral("37,5 mm"), QStringLiteral("25,0 mm"), QStringLiteral("12,5 mm")});
+    extensometer_->addItems(
+        {QStringLiteral("37,5 mm"), QStringLiteral("25,0 mm"), QStringLiteral("12,5 mm")});
     encoderChoice_ = new QRadioButton(QStringLiteral("Enkoder"), elongationGroup);
     encoderChoice_->setObjectName(QStringLiteral("encoderChoice"));
     encoderChoice_->setProperty("controlId", range_select_ids::EncoderChoice);
@@ -113,8 +114,8 @@ int RunRangeSelectionWindow(AppState &state, QWidget *parent)
     const std::string calibrationPath = state.workingDirectory + "hk240.par";
     CRangeSelectDlg dialog(parent, state.Accelerators(OkCancelTable),
                            [&state, &calibrationPath, &dialog](int forceChannel, int elongationChannel) {
-                               CReadingsDlg readings(&dialog, state.calibration, state.acquisition, calibrationPath,
-                                                     state.Accelerators(ReadingsTable),
+                               CReadingsDlg readings(&dialog, state.calibration, state.acquisition,
+                                                     calibrationPath, state.Accelerators(ReadingsTable),
                                                      state.Accelerators(OkCancelTable), forceChannel,
                                                      elongationChannel);
                                readings.DoModal();

@@ -81,14 +81,15 @@ protected:
             return IdCancel;
         });
         CReadingsDlg readings(nullptr, state->calibration, state->acquisition, ParPath(),
-                              state->Accelerators(ReadingsTable), state->Accelerators(OkCancelTable), forceChannel,
-                              elongationChannel);
+                              state->Accelerators(ReadingsTable), state->Accelerators(OkCancelTable),
+                              forceChannel, elongationChannel);
         readings.DoModal();
     }
 
     template <typename Dialog> int RunCalibration(int channel, const std::function<int(ModalDialog &)> &work)
     {
-        const QString name = QString::fromLatin1(Dialog::staticMetaObject.className()).section(QLatin1Char(':'), -1);
+        const QString name =
+            QString::fromLatin1(Dialog::staticMetaObject.className()).section(QLatin1Char(':'), -1);
         script.OnDialog(name, work);
         Dialog dialog(nullptr, state->calibration, channel, ParPath(), state->Accelerators(OkCancelTable));
         return dialog.DoModal();
@@ -137,7 +138,8 @@ TEST_F(CalibrationWindows, LiveReadingsInGreenAndOutOfRangeInRed)
     simulator.force = 12.3456;
     RunReadings(6, 1, [&](CReadingsDlg &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Kalibracja"));
-        EXPECT_EQ(Child<QGroupBox>(&d, "forceGroup")->title(), QStringLiteral("Siła (zakres pomiarowy 200 kN)"));
+        EXPECT_EQ(Child<QGroupBox>(&d, "forceGroup")->title(),
+                  QStringLiteral("Siła (zakres pomiarowy 200 kN)"));
         EXPECT_EQ(Child<QGroupBox>(&d, "elongationGroup")->title(),
                   QStringLiteral("Wydłużenie (ekstensometr 25,0 mm)"));
         EXPECT_TRUE(state->acquisition.threadRunning.load());
@@ -201,7 +203,8 @@ TEST_F(CalibrationWindows, TaresWithTheirQuestionsAndLimit)
         ASSERT_TRUE(WaitFor([&] { return ShowsElongation(d, "0,10"); }, AverageWaitMs));
         PressKey(&d, Qt::Key_F7);
         ASSERT_EQ(script.shown.size(), 3u);
-        EXPECT_EQ(script.shown[2].text, QStringLiteral("Wydłużenie poza dopuszczalnym zakresem (±10% zakresu)!"));
+        EXPECT_EQ(script.shown[2].text,
+                  QStringLiteral("Wydłużenie poza dopuszczalnym zakresem (±10% zakresu)!"));
         EXPECT_EQ(script.shown[2].icon, MessageIcon::Error);
         EXPECT_NEAR(d.Readings().extensometerTare, 3.7, 1e-9);
 

@@ -43,10 +43,11 @@ std::string Image(const CalibrationSet &set)
     return std::string(image.begin(), image.end());
 }
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() /
-                    ("hk240_cal_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+struct TempDir
+{
+    fs::path path =
+        fs::temp_directory_path() / ("hk240_cal_" + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir()
     {
         fs::remove_all(path);
@@ -59,9 +60,10 @@ struct TempDir {
 
 TEST(CalibrationEditor, FieldChecksAsATable)
 {
-    struct Case {
+    struct Case
+    {
         int channel;
-        int count;                  // points in use; point values 0, 50, 60, ... unless `points` given
+        int count;                  // points in use
         std::vector<double> points; // values of the first points
         CalibrationField field;
         const char *text;
@@ -162,7 +164,8 @@ TEST(CalibrationEditor, ShownTextsAndTitles)
     EXPECT_EQ(encoder.Title(), "Kalibracja toru pomiarowego wydłużenia (enkoder)");
     EXPECT_STREQ(encoder.GainLabel(), "Mnożnik:");
     EXPECT_FALSE(encoder.CardRangeShown());
-    EXPECT_EQ(CalibrationEditor(set, 0).Title(), "Kalibracja toru pomiarowego wydłużenia (ekstensometr 37,5 mm)");
+    EXPECT_EQ(CalibrationEditor(set, 0).Title(),
+              "Kalibracja toru pomiarowego wydłużenia (ekstensometr 37,5 mm)");
 }
 
 TEST(CalibrationEditor, CountListGrowsAndShrinks)
@@ -207,11 +210,12 @@ TEST(CalibrationEditor, CountListGrowsAndShrinks)
 
 TEST(CalibrationEditor, DamagedCountsAndCardRangesAreClampedOnLoad)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t count, cardRange;
         int selection, points, shownCardRange;
     } cases[] = {
-        {0, 1, 0, 0, 1},   {1, 0, 0, 0, 0},   {2, 3, 1, 2, 3},    {16, 2, 15, 16, 2},
+        {0, 1, 0, 0, 1},    {1, 0, 0, 0, 0},          {2, 3, 1, 2, 3},        {16, 2, 15, 16, 2},
         {17, 4, 15, 16, 3}, {1 << 30, -1, 15, 16, 0}, {-5, 1 << 30, 0, 0, 3},
     };
     for (const Case &c : cases) {
@@ -242,13 +246,13 @@ TEST(CalibrationEditor, SavedFileIsTheExpectedImage)
     CalibrationEditor editor(set, 6);
     editor.SetCountSelection(1); // "2": points 3 and 4 leave use
     editor.SetCardRangeSelection(2);
-    for (const auto &[field, text] : std::vector<std::pair<CalibrationField, const char *>>{
-             {{K::Gain, 0}, "556,2"},
-             {{K::ZeroLevel, 0}, "0,125"},
-             {{K::Minimum, 0}, "-5"},
-             {{K::Maximum, 0}, "250"},
-             {{K::PointValue, 1}, "150"},
-             {{K::PointCorrection, 1}, "-0,4"}})
+    for (const auto &[field, text] :
+         std::vector<std::pair<CalibrationField, const char *>>{{{K::Gain, 0}, "556,2"},
+                                                                {{K::ZeroLevel, 0}, "0,125"},
+                                                                {{K::Minimum, 0}, "-5"},
+                                                                {{K::Maximum, 0}, "250"},
+                                                                {{K::PointValue, 1}, "150"},
+                                                                {{K::PointCorrection, 1}, "-0,4"}})
         ASSERT_TRUE(editor.Accept(field, text)) << text;
     ASSERT_EQ(editor.Save(path.string()), 0);
 
@@ -294,7 +298,8 @@ TEST(CalibrationEditor, FailedWriteKeepsTheOldFileAndTheNewValues)
 
     EXPECT_EQ(result, -1);
     EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1) << "temporary left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1)
+        << "temporary left";
     EXPECT_EQ(set.channels[7].maxValue, 150);
     EXPECT_EQ(set.channels[7].calibrated, 1);
 }

@@ -52,7 +52,8 @@ protected:
 
 TEST_F(RangeSelection, ChosenRangesReachTheLiveReadingsAndTheWindowStaysOpen)
 {
-    struct Case {
+    struct Case
+    {
         int forceItem;
         bool encoder;
         int extensometerItem;
