@@ -1,1 +1,2 @@
 # Tests of this subsystem: hk240_core_test(name file...) / hk240_ui_test(name file...).
+hk240_ui_test(range_select_dlg_test ${CMAKE_CURRENT_LIST_DIR}/range_select_dlg_test.cpp)
