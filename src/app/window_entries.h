@@ -31,6 +31,9 @@ int RunSampleChartWindow(AppState &state, int sampleIndex, QWidget *parent);
 int RunSummaryChartWindow(AppState &state, QWidget *parent);
 // reports/report_print_dlg.cpp: the printed report of the current series (print dialog first).
 int PrintSeriesReport(AppState &state, QWidget *parent);
+// The same with the series window's print options: with charts, X quantity (0 A, 1 L, 2 t), Y quantity
+// (0 F, 1 R). Returns 0 when printed or cancelled, else the print run's negative failure code.
+int PrintSeriesReport(AppState &state, bool withCharts, int xQuantity, int yQuantity, QWidget *parent);
 // app/program_settings_dlg.cpp: "Ustawienia programu"; IdOk when the configuration was saved.
 int RunProgramSettingsWindow(AppState &state, QWidget *parent);
 

@@ -1,9 +1,26 @@
+#include "app/app_state.h"
 #include "app/window_entries.h"
-#include "platform/command_ids.h"
+#include "platform/print_target.h"
+#include "reports/report_paint.h"
 
 namespace hk240 {
 
-// Placeholder until the window is built.
-int PrintSeriesReport(AppState &, QWidget *) { return IdCancel; }
+int PrintSeriesReport(AppState &state, bool withCharts, int xQuantity, int yQuantity, QWidget *parent)
+{
+    bool noDevice = false;
+    std::unique_ptr<PrintTarget> target =
+        PrintService::Current().ChooseTarget(parent, QString::fromLatin1(ReportDocumentName), noDevice);
+    if (!target)
+        return noDevice ? ReportNoPrinter : ReportPrinted;
+    return PrintReport(*target, state.config, state.series, ReportOptions{withCharts, xQuantity, yQuantity});
+}
+
+int PrintSeriesReport(AppState &state, QWidget *parent)
+{
+    bool anyCurve = false;
+    for (const int index : MarkedSamples(state.series))
+        anyCurve = anyCurve || state.series.samples[index].pointCount > 0;
+    return PrintSeriesReport(state, anyCurve, state.series.xQuantity, state.series.yQuantity, parent);
+}
 
 } // namespace hk240
