@@ -5,5 +5,6 @@ namespace hk240 {
 
 // Placeholder until the window is built.
 int PrintSeriesReport(AppState &, QWidget *) { return IdCancel; }
+int PrintSeriesReport(AppState &, const SeriesReportOptions &, QWidget *) { return 0; }
 
 } // namespace hk240
