@@ -3,6 +3,7 @@
 #include "evaluation/curve_lookup.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/results_table.h"
 
 #include <cmath>
 
@@ -56,11 +57,6 @@ ReportText Box(int left, int top, int right, int bottom, ReportFont font, Report
                bool singleLine = true)
 {
     return ReportText{{left, top, right, bottom}, font, align, singleLine, std::move(text)};
-}
-
-std::string ValueOrDash(double value, const char *format)
-{
-    return value != 0 ? FormatNumber(format, value) : std::string("-");
 }
 
 bool MaskShowsP02(std::int32_t mask)
@@ -127,8 +123,7 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
     }
     int depth = TableBodyTop;
     for (const int index : marked) {
-        const auto cells = ReportRowCells(series.samples[index], series.crossSectionShape, series.elongationChannel,
-                                          config.reportParameterMask);
+        const auto cells = ReportRowCells(series, series.samples[index], config.reportParameterMask);
         for (int c = 0; c < ReportColumnCount; ++c) {
             const ReportBox cell{ColumnEdges[c], depth, ColumnEdges[c + 1], depth + Line};
             page.cells.push_back(cell);
@@ -264,27 +259,23 @@ std::array<std::array<std::string, 2>, ReportColumnCount> ReportColumnHeads(std:
              {p02 ? "Rp0,2" : "Rp1", "MPa"}}};
 }
 
-std::array<std::string, ReportColumnCount> ReportRowCells(const SampleRecord &s, std::int32_t crossSectionShape,
-                                                          std::int32_t elongationChannel,
+std::array<std::string, ReportColumnCount> ReportRowCells(const SeriesData &series, const SampleRecord &sample,
                                                           std::int32_t reportParameterMask)
 {
     const bool p02 = MaskShowsP02(reportParameterMask);
-    // The force format comes from the calibration file; FormatNumber refuses an unsafe one.
-    const char *force = s.forceFormat;
-    std::string section = crossSectionShape == Rectangular
-                              ? FormatNumber("%.02lf", s.dimension1) + " x " + FormatNumber("%.02lf", s.dimension2)
-                              : FormatNumber("%.02lf", s.dimension1);
-    return {Text(s.designation),
-            section,
-            FormatNumber("%.02lf", s.gaugeLength),
-            s.elongationAx > 0 ? FormatNumber("%.02lf", RoundToHundredth(s.elongationAx)) : "-",
-            FormatNumber(force, s.maxForce),
-            ValueOrDash(s.forceP005, force),
-            ValueOrDash(p02 ? s.forceP02 : s.forceP1, force),
-            s.modulusE != 0 && elongationChannel != 3 ? FormatNumber("%.01lf", RoundToTenth(s.modulusE)) : "-",
-            FormatNumber("%.01lf", TensileStrengthForDisplay(s)),
-            ValueOrDash(s.stressP005, "%.01lf"),
-            ValueOrDash(p02 ? s.stressP02 : s.stressP1, "%.01lf")};
+    static constexpr ResultColumn p02Columns[ReportColumnCount] = {
+        DesignationColumn, SectionColumn, GaugeLengthColumn, AxColumn, FmColumn,   Fp005Column,
+        Fp02Column,        ModulusColumn, RmColumn,          Rp005Column, Rp02Column};
+    std::array<std::string, ReportColumnCount> cells;
+    for (int c = 0; c < ReportColumnCount; ++c) {
+        ResultColumn column = p02Columns[c];
+        if (!p02 && column == Fp02Column)
+            column = Fp1Column;
+        if (!p02 && column == Rp02Column)
+            column = Rp1Column;
+        cells[c] = Cp1250ToUtf8(ResultCell(series, sample, column, ProofStressRule::ByStress));
+    }
+    return cells;
 }
 
 std::vector<std::string> DescriptionLines(std::string_view description)

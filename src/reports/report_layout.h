@@ -94,10 +94,8 @@ int ReportPageCount(int markedCount, bool withCharts);
 // The two header lines of the results table's columns.
 std::array<std::array<std::string, 2>, ReportColumnCount> ReportColumnHeads(std::int32_t crossSectionShape,
                                                                            std::int32_t reportParameterMask);
-// The body cells of one specimen's row.
-std::array<std::string, ReportColumnCount> ReportRowCells(const SampleRecord &sample,
-                                                          std::int32_t crossSectionShape,
-                                                          std::int32_t elongationChannel,
+// The body cells of one specimen's row (the results table's cells, UTF-8).
+std::array<std::string, ReportColumnCount> ReportRowCells(const SeriesData &series, const SampleRecord &sample,
                                                           std::int32_t reportParameterMask);
 // The description as printed: CRs dropped, at most four lines.
 std::vector<std::string> DescriptionLines(std::string_view description);

@@ -5,14 +5,15 @@
 
 namespace hk240 {
 
-int PrintSeriesReport(AppState &state, bool withCharts, int xQuantity, int yQuantity, QWidget *parent)
+int PrintSeriesReport(AppState &state, const SeriesReportOptions &options, QWidget *parent)
 {
     bool noDevice = false;
     std::unique_ptr<PrintTarget> target =
         PrintService::Current().ChooseTarget(parent, QString::fromLatin1(ReportDocumentName), noDevice);
     if (!target)
         return noDevice ? ReportNoPrinter : ReportPrinted;
-    return PrintReport(*target, state.config, state.series, ReportOptions{withCharts, xQuantity, yQuantity});
+    return PrintReport(*target, state.config, state.series,
+                       ReportOptions{options.withCharts, options.xQuantity, options.yQuantity});
 }
 
 int PrintSeriesReport(AppState &state, QWidget *parent)
@@ -20,7 +21,8 @@ int PrintSeriesReport(AppState &state, QWidget *parent)
     bool anyCurve = false;
     for (const int index : MarkedSamples(state.series))
         anyCurve = anyCurve || state.series.samples[index].pointCount > 0;
-    return PrintSeriesReport(state, anyCurve, state.series.xQuantity, state.series.yQuantity, parent);
+    return PrintSeriesReport(state, SeriesReportOptions{anyCurve, state.series.xQuantity, state.series.yQuantity},
+                             parent);
 }
 
 } // namespace hk240

@@ -88,7 +88,7 @@ TEST_F(ReportLayoutTest, MaskChoosesTheProofColumns)
         const auto heads = ReportColumnHeads(Round, c.mask);
         EXPECT_EQ(heads[6][0], c.force);
         EXPECT_EQ(heads[10][0], c.stress);
-        const auto cells = ReportRowCells(s, Round, 1, c.mask);
+        const auto cells = ReportRowCells(*series, s, c.mask);
         EXPECT_EQ(cells[6], c.forceCell);
         EXPECT_EQ(cells[10], c.stressCell);
     }
@@ -98,7 +98,7 @@ TEST_F(ReportLayoutTest, RowCellsWithDecimalCommasAndDashes)
 {
     test::FillReportSeries(*series, 1, 50);
     SampleRecord &s = series->samples[0];
-    EXPECT_THAT(ReportRowCells(s, Round, 1, 62),
+    EXPECT_THAT(ReportRowCells(*series, s, 62),
                 ElementsAre("A1", "10,00", "50,00", "11,46", "80,00", "60,12", "64,50", "205,3", "1018,6", "765,5",
                             "821,2"));
 
@@ -107,16 +107,21 @@ TEST_F(ReportLayoutTest, RowCellsWithDecimalCommasAndDashes)
     s.forceP005 = 0;
     s.stressP02 = 0;
     // The encoder gives no modulus worth printing.
-    const auto cells = ReportRowCells(s, Rectangular, 3, 62);
+    series->crossSectionShape = Rectangular;
+    series->elongationChannel = 3;
+    const auto cells = ReportRowCells(*series, s, 62);
     EXPECT_EQ(cells[1], "10,00 x 4,50");
     EXPECT_EQ(cells[3], "-");
     EXPECT_EQ(cells[5], "-");
     EXPECT_EQ(cells[7], "-");
     EXPECT_EQ(cells[10], "-");
 
-    // A format from the calibration file that would read a second argument prints nothing.
+    // A format from the calibration file that would read a second argument is not used: the
+    // force resolution's own format takes its place.
     SetText(s.forceFormat, "%.2f %s");
-    EXPECT_EQ(ReportRowCells(s, Round, 1, 62)[4], "");
+    s.forceResolution = 0.1;
+    EXPECT_EQ(ReportRowCells(*series, s, 62)[4], "80,0");
+    EXPECT_EQ(ReportRowCells(*series, s, 62)[6], "64,5");
 }
 
 TEST_F(ReportLayoutTest, UnitLabelsAreWesternCharacters)

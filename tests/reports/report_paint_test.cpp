@@ -295,13 +295,13 @@ TEST_F(ReportPaintTest, EntryGoesThroughThePrintService)
     print.path = pdf;
 
     print.answer = ScriptedPrint::Cancel;
-    EXPECT_EQ(PrintSeriesReport(state, true, PercentElongation, Force, nullptr), ReportPrinted);
+    EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{true, PercentElongation, Force}, nullptr), ReportPrinted);
     EXPECT_FALSE(QFile::exists(pdf));
     print.answer = ScriptedPrint::NoDevice;
-    EXPECT_EQ(PrintSeriesReport(state, true, PercentElongation, Force, nullptr), ReportNoPrinter);
+    EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{true, PercentElongation, Force}, nullptr), ReportNoPrinter);
 
     print.answer = ScriptedPrint::Pdf;
-    EXPECT_EQ(PrintSeriesReport(state, false, Time, Stress, nullptr), ReportPrinted);
+    EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{false, Time, Stress}, nullptr), ReportPrinted);
     EXPECT_EQ(print.documentName, QStringLiteral("HK240 - Raport"));
     EXPECT_EQ(PdfWords(pdf).back().page, 1);
     EXPECT_EQ(PrintSeriesReport(state, nullptr), ReportPrinted);
