@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "series/results_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hk240 {
@@ -294,6 +295,46 @@ std::vector<std::string> DescriptionLines(std::string_view description)
     if (lines.size() < MaxDescriptionLines && text.find('\n', start) == std::string::npos && start < text.size())
         lines.push_back(Cp1250ToUtf8(std::string_view(text).substr(start)));
     return lines;
+}
+
+namespace {
+
+double SmallestOneTwoFiveNotBelow(double value)
+{
+    double decade = std::pow(10.0, std::floor(std::log10(value)));
+    for (int guard = 0; guard < 4; ++guard, decade *= 10.0)
+        for (const double m : {1.0, 2.0, 5.0})
+            if (m * decade >= value * (1.0 - 1e-12))
+                return m * decade;
+    return value;
+}
+
+} // namespace
+
+void AutomaticPrintAxisLengths(const SeriesData &series, int xQuantity, int yQuantity, double &xLength,
+                               double &yLength)
+{
+    double maxX = 0;
+    double maxY = 0;
+    for (const int index : MarkedSamples(series)) {
+        const SampleRecord &s = series.samples[index];
+        const int count = std::clamp(s.pointCount, 0, MaxCurvePoints);
+        const double *x = AbscissaArray(s, xQuantity);
+        const double *y = OrdinateArray(s, yQuantity);
+        if (count == 0 || x == nullptr || y == nullptr)
+            continue;
+        maxX = std::max(maxX, x[count - 1]);
+        for (int i = 0; i < count; ++i)
+            maxY = std::max(maxY, y[i]);
+    }
+    if (xLength == 0 || yLength == 0) {
+        if (maxX > 0)
+            xLength = SmallestOneTwoFiveNotBelow(maxX);
+        if (maxY > 0)
+            yLength = SmallestOneTwoFiveNotBelow(maxY);
+    }
+    xLength = std::max(xLength, 0.1);
+    yLength = std::max(yLength, 1.0);
 }
 
 ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series, const ReportOptions &options)

@@ -100,6 +100,11 @@ std::array<std::string, ReportColumnCount> ReportRowCells(const SeriesData &seri
 // The description as printed: CRs dropped, at most four lines.
 std::vector<std::string> DescriptionLines(std::string_view description);
 
+// The series window's axis lengths of the printed chart: kept when both are set, else the smallest
+// 1-2-5 value not below the largest value of the marked specimens; at least 0.1 and 1.
+void AutomaticPrintAxisLengths(const SeriesData &series, int xQuantity, int yQuantity, double &xLength,
+                               double &yLength);
+
 ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series, const ReportOptions &options);
 
 // The reference lines in the page's 0.1 mm units (y up, origin at the printable area's corner),
