@@ -74,7 +74,7 @@ public:
     void SetChannels(int elongationChannel, int forceChannel);
 
     std::int32_t elongationChannelIndex = 0;
-    std::int32_t forceChannelIndex = 4;
+    std::int32_t forceChannelIndex = FirstForceChannel;
     std::atomic<bool> started{false};
     std::atomic<bool> recording{false};
     bool trackMaxForceAlways = false; // UI thread
@@ -126,7 +126,7 @@ private:
     {
         CalibrationSet calibration;
         std::int32_t elongationChannel = 0;
-        std::int32_t forceChannel = 4;
+        std::int32_t forceChannel = FirstForceChannel;
         double forceLimit = 0;
         double elongationLimit = 0;
     };
