@@ -1,5 +1,6 @@
 #include "series/series_file.h"
 
+#include "channels/channel_calibration.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
@@ -195,9 +196,9 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
     if (version >= 12 && (!r.Get(humidity) || !r.Get(temperature)))
         return false;
     std::int32_t elongationChannel = 0, forceRange = 0, xQuantity = 0, yQuantity = 0, xScale = 0, yScale = 0;
-    if (!r.Get(elongationChannel) || elongationChannel < 0 || elongationChannel > 3)
+    if (!r.Get(elongationChannel) || !IsElongationChannel(elongationChannel))
         return false;
-    if (!r.Get(forceRange) || forceRange < 0 || forceRange > 3)
+    if (!r.Get(forceRange) || !IsForceChannel(ForceChannelOfRange(forceRange)))
         return false;
     if (!r.Get(xQuantity) || !r.Get(yQuantity) || !r.Get(xScale) || !r.Get(yScale))
         return false;
@@ -222,7 +223,7 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
         out->humidity = humidity;
         out->temperature = temperature;
         out->elongationChannel = elongationChannel;
-        out->forceChannel = forceRange + 4;
+        out->forceChannel = ForceChannelOfRange(forceRange);
         out->xQuantity = xQuantity;
         out->yQuantity = yQuantity;
         out->xScaleIndex = xScale;
@@ -297,7 +298,7 @@ bool IsWritable(const SeriesData &s)
 {
     if (s.crossSectionShape < Rectangular || s.crossSectionShape > Arbitrary)
         return false;
-    if (s.elongationChannel < 0 || s.elongationChannel > 3 || s.forceChannel < 4 || s.forceChannel > 7)
+    if (!IsElongationChannel(s.elongationChannel) || !IsForceChannel(s.forceChannel))
         return false;
     if (s.sampleCount < 0 || s.sampleCount > MaxSamplesPerSeries)
         return false;
@@ -347,7 +348,7 @@ template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
     put(s.humidity);
     put(s.temperature);
     put(std::int32_t{s.elongationChannel});
-    put(std::int32_t{s.forceChannel - 4});
+    put(std::int32_t{ForceRangeIndex(s.forceChannel)});
     put(std::int32_t{s.xQuantity});
     put(std::int32_t{s.yQuantity});
     put(std::int32_t{s.xScaleIndex});
