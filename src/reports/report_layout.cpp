@@ -113,13 +113,14 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
     t.push_back(Box(0, 925, ContentWidth, 978, Body, Left, "Uwagi 2: " + Text(series.remarks2)));
 
     const auto heads = ReportColumnHeads(series.crossSectionShape, config.reportParameterMask);
+    // One outlined header cell per column, holding two text lines.
     for (int c = 0; c < ReportColumnCount; ++c) {
+        page.cells.push_back({ColumnEdges[c], TableTop, ColumnEdges[c + 1], TableBodyTop});
         for (int line = 0; line < 2; ++line) {
-            const ReportBox cell{ColumnEdges[c], TableTop + line * Line, ColumnEdges[c + 1],
-                                 TableTop + (line + 1) * Line};
-            page.cells.push_back(cell);
+            const ReportBox box{ColumnEdges[c], TableTop + line * Line, ColumnEdges[c + 1],
+                                TableTop + (line + 1) * Line};
             const bool western = c == 1 && line == 1 && series.crossSectionShape != Rectangular;
-            t.push_back(ReportText{cell, western ? Western : Table, Centre, true, heads[c][line]});
+            t.push_back(ReportText{box, western ? Western : Table, Centre, true, heads[c][line]});
         }
     }
     int depth = TableBodyTop;

@@ -10,11 +10,20 @@
 #include <QGuiApplication>
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 namespace hk240 {
 
 namespace {
+
+// The tool's failures are one line on stderr; the toolkit's notes about the desktop session
+// (no runtime directory under a service account, and the like) are not failures.
+void DropToolkitNotes(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "hk240-tool: %s\n", qPrintable(message));
+}
 
 // Fonts and the PDF writer need a GUI application; without a display it runs on the offscreen
 // platform.
@@ -22,6 +31,7 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
 {
     if (QCoreApplication::instance() != nullptr)
         return nullptr;
+    qInstallMessageHandler(DropToolkitNotes);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;

@@ -171,6 +171,10 @@ TEST_F(ReportLayoutTest, RowsFollowEachOtherAndTheFooterStaysPut)
                 ++rows;
             }
         EXPECT_EQ(rows, count == 10 ? 9 : 1);
+        // Outlined: one header cell per column, then every body cell.
+        ASSERT_EQ(page.cells.size(), static_cast<size_t>(11 + 11 * rows));
+        EXPECT_EQ(page.cells[10], (ReportBox{1560, 1031, 1700, 1137}));
+        EXPECT_EQ(page.cells.back(), (ReportBox{1560, 1137 + 53 * (rows - 1), 1700, 1137 + 53 * rows}));
         const ReportText *opis = Find(page, "Opis:");
         EXPECT_EQ(opis->box.top, 1137 + 53 * (rows + 1));
         EXPECT_EQ(Find(page, "Typ urządzenia:ZD40 1234")->box.top, 2091);
