@@ -18,7 +18,8 @@ namespace {
 
 using namespace hk240;
 
-struct Fixture {
+struct Fixture
+{
     Fixture()
     {
         test::FillReportConfig(config);
@@ -75,9 +76,13 @@ void AllPointsBaseline(benchmark::State &state)
     state.counters["pdf_bytes"] = static_cast<double>(QFileInfo(OutputPath()).size());
 }
 
-BENCHMARK_CAPTURE(Report, ten_specimens_with_charts, true)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK_CAPTURE(Report, ten_specimens_with_charts, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
-BENCHMARK_CAPTURE(Report, first_page_only, false)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK_CAPTURE(Report, first_page_only, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
 BENCHMARK(AllPointsBaseline)->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
 

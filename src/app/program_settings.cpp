@@ -47,9 +47,9 @@ int ReadBackIndex(const ChartQuantity &quantity, int position)
 
 std::array<char *, 11> TextFields(ProgramConfig &c)
 {
-    return {c.ownerNameLine1,      c.ownerNameLine2, c.ownerAddress,    c.ownerPhone,
-            c.ownerEmail,          c.machineType,    c.machineSerialNumber, c.machineMaker,
-            c.forceSensorName,     c.extensometerName, c.encoderName};
+    return {c.ownerNameLine1,  c.ownerNameLine2,   c.ownerAddress,        c.ownerPhone,
+            c.ownerEmail,      c.machineType,      c.machineSerialNumber, c.machineMaker,
+            c.forceSensorName, c.extensometerName, c.encoderName};
 }
 
 constexpr std::array<size_t, 11> TextSizes = {50, 50, 50, 50, 50, 12, 12, 12, 12, 12, 12};
@@ -65,7 +65,9 @@ bool EndsWithBmp(const std::string &name)
 
 } // namespace
 
-ProgramSettings::ProgramSettings(const ProgramConfig &live) : working_(live), opening_(live) {}
+ProgramSettings::ProgramSettings(const ProgramConfig &live) : working_(live), opening_(live)
+{
+}
 
 std::string ProgramSettings::FindLogo(const std::string &workingDirectory)
 {

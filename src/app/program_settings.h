@@ -9,12 +9,13 @@
 namespace hk240 {
 
 // What the controls of "Ustawienia programu" hold, as the window reads them and fills them.
-struct SettingsForm {
+struct SettingsForm
+{
     // Code page 1250, in the order of SettingsText.
     std::array<std::string, 11> texts;
-    int xOption = -1; // chosen "Oś X" option (0 A, 1 L, 2 t), -1 none
+    int xOption = -1;   // chosen "Oś X" option (0 A, 1 L, 2 t), -1 none
     int xPosition = -1; // its scale list's position, -1 none
-    int yOption = -1; // 0 F, 1 R
+    int yOption = -1;   // 0 F, 1 R
     int yPosition = -1;
     bool loginActive = false;
     int reportBits = 0; // bit 0 "Fp1,  Rp1" ... bit 5 "L0"

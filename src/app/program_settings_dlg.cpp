@@ -84,7 +84,8 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
 
     auto *company = new QGroupBox(QStringLiteral("Dane  i logo firmy"), this);
     auto *companyForm = new QFormLayout(company);
-    companyForm->addRow(QStringLiteral("Nazwa:"), makeEdit(company, OwnerNameLine1Text, "ownerNameLine1", 49));
+    companyForm->addRow(QStringLiteral("Nazwa:"),
+                        makeEdit(company, OwnerNameLine1Text, "ownerNameLine1", 49));
     companyForm->addRow(QString(), makeEdit(company, OwnerNameLine2Text, "ownerNameLine2", 49));
     companyForm->addRow(QStringLiteral("Adres:"), makeEdit(company, OwnerAddressText, "ownerAddress", 49));
     companyForm->addRow(QStringLiteral("Telefon:"), makeEdit(company, OwnerPhoneText, "ownerPhone", 49));
@@ -115,16 +116,18 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
     };
     auto *yGroup = new QGroupBox(QStringLiteral("Oś Y"), this);
     auto *yGrid = new QGridLayout(yGroup);
-    addScaleOption(yGroup, yGrid, 0, QStringLiteral("Siła [F]"), YQuantity(Force), "force", yOptions_[0], yScales_[0]);
-    addScaleOption(yGroup, yGrid, 1, QStringLiteral("Naprężenie [R]"), YQuantity(Stress), "stress", yOptions_[1],
-                   yScales_[1]);
+    addScaleOption(yGroup, yGrid, 0, QStringLiteral("Siła [F]"), YQuantity(Force), "force", yOptions_[0],
+                   yScales_[0]);
+    addScaleOption(yGroup, yGrid, 1, QStringLiteral("Naprężenie [R]"), YQuantity(Stress), "stress",
+                   yOptions_[1], yScales_[1]);
     auto *xGroup = new QGroupBox(QStringLiteral("Oś X"), this);
     auto *xGrid = new QGridLayout(xGroup);
-    addScaleOption(xGroup, xGrid, 0, QStringLiteral("Wydłużenie procentowe [A]"), XQuantity(PercentElongation),
-                   "percent", xOptions_[0], xScales_[0]);
+    addScaleOption(xGroup, xGrid, 0, QStringLiteral("Wydłużenie procentowe [A]"),
+                   XQuantity(PercentElongation), "percent", xOptions_[0], xScales_[0]);
     addScaleOption(xGroup, xGrid, 1, QStringLiteral("Wydłużenie  [L]"), XQuantity(Elongation), "elongation",
                    xOptions_[1], xScales_[1]);
-    addScaleOption(xGroup, xGrid, 2, QStringLiteral("Czas [t]"), XQuantity(Time), "time", xOptions_[2], xScales_[2]);
+    addScaleOption(xGroup, xGrid, 2, QStringLiteral("Czas [t]"), XQuantity(Time), "time", xOptions_[2],
+                   xScales_[2]);
     auto *axes = new QVBoxLayout;
     axes->addWidget(yGroup);
     axes->addWidget(xGroup);
@@ -146,20 +149,23 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
 
     auto *machine = new QGroupBox(QStringLiteral("Maszyna wytrzymałościowa"), this);
     auto *machineForm = new QFormLayout(machine);
-    machineForm->addRow(QStringLiteral("Typ urządzenia:"), makeEdit(machine, MachineTypeText, "machineType", 11));
+    machineForm->addRow(QStringLiteral("Typ urządzenia:"),
+                        makeEdit(machine, MachineTypeText, "machineType", 11));
     machineForm->addRow(QStringLiteral("Nr fabryczny:"),
                         makeEdit(machine, MachineSerialNumberText, "machineSerialNumber", 11));
     machineForm->addRow(QStringLiteral("Wytwórca:"), makeEdit(machine, MachineMakerText, "machineMaker", 11));
     auto *sensors = new QGroupBox(QStringLiteral("Czujniki"), this);
     auto *sensorsForm = new QFormLayout(sensors);
-    sensorsForm->addRow(QStringLiteral("Czujnik siły:"), makeEdit(sensors, ForceSensorNameText, "forceSensorName", 11));
+    sensorsForm->addRow(QStringLiteral("Czujnik siły:"),
+                        makeEdit(sensors, ForceSensorNameText, "forceSensorName", 11));
     sensorsForm->addRow(QStringLiteral("Ekstensometr:"),
                         makeEdit(sensors, ExtensometerNameText, "extensometerName", 11));
     sensorsForm->addRow(QStringLiteral("Enkoder:"), makeEdit(sensors, EncoderNameText, "encoderName", 11));
 
     auto *report = new QGroupBox(QStringLiteral("Raport"), this);
     auto *reportBox = new QVBoxLayout(report);
-    const char *reportTexts[6] = {"Fp1,  Rp1", "Fp0,2,  Rp0,2", "Fp0,05,  Rp0,05", "FeH, ReH", "Fm, Rm", "L0"};
+    const char *reportTexts[6] = {"Fp1,  Rp1", "Fp0,2,  Rp0,2", "Fp0,05,  Rp0,05",
+                                  "FeH, ReH",  "Fm, Rm",        "L0"};
     for (int bit = 5; bit >= 0; --bit) {
         auto *box = new QCheckBox(QString::fromLatin1(reportTexts[bit]), report);
         box->setObjectName(QStringLiteral("reportBit%1").arg(bit));

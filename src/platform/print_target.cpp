@@ -86,7 +86,9 @@ double PdfTarget::PrintableHeightMm() const
     return writer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
 }
 
-PrinterTarget::PrinterTarget(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+PrinterTarget::PrinterTarget(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer))
+{
+}
 
 PrinterTarget::~PrinterTarget()
 {

@@ -18,7 +18,7 @@ constexpr int TableTop = 1031;
 constexpr int TableBodyTop = 1137;
 constexpr int FooterTop = 2091;
 constexpr int MaxDescriptionLines = 4;
-constexpr std::array<int, ReportColumnCount + 1> ColumnEdges = {0,    220,  440,  580,  720, 860,
+constexpr std::array<int, ReportColumnCount + 1> ColumnEdges = {0,    220,  440,  580,  720,  860,
                                                                 1000, 1140, 1280, 1420, 1560, 1700};
 
 constexpr std::uint32_t DarkRed = 0xC80000;
@@ -107,7 +107,8 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
     const char *shape = series.crossSectionShape == Rectangular ? "prostokątny"
                         : series.crossSectionShape == Round     ? "okrągły"
                                                                 : "dowolny";
-    t.push_back(Box(0, 766, ContentWidth, 819, Body, Left, std::string("Kształt przekroju próbki: ") + shape));
+    t.push_back(
+        Box(0, 766, ContentWidth, 819, Body, Left, std::string("Kształt przekroju próbki: ") + shape));
     t.push_back(Box(0, 819, ContentWidth, 872, Body, Left, "Materiał: " + Text(series.material)));
     t.push_back(Box(0, 872, ContentWidth, 925, Body, Left, "Uwagi 1: " + Text(series.remarks1)));
     t.push_back(Box(0, 925, ContentWidth, 978, Body, Left, "Uwagi 2: " + Text(series.remarks2)));
@@ -162,22 +163,25 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
     std::string maker = "Wytwórca: " + Text(config.machineMaker);
     if (series.forceChannel >= 4 && series.forceChannel <= 7)
         maker += forceRanges[series.forceChannel - 4];
-    std::string sensor = "Nr fabryczny:" + (encoder ? Text(config.encoderName) : Text(config.extensometerName));
+    std::string sensor =
+        "Nr fabryczny:" + (encoder ? Text(config.encoderName) : Text(config.extensometerName));
     if (series.elongationChannel >= 0 && series.elongationChannel <= 3)
         sensor += elongationRanges[series.elongationChannel];
     const int threeLines = FooterTop + Line + 3 * Line;
     t.push_back(Box(0, FooterTop + Line, ContentWidth, threeLines, Body, Left, maker, false));
     t.push_back(Box(0, FooterTop + Line, ContentWidth, threeLines, Body, Right, sensor, false));
 
-    const std::string humidity =
-        series.humidity >= 0 ? "wilgotność: " + FormatNumber("%.01lf", series.humidity) + "%" : "wilgotność: -";
+    const std::string humidity = series.humidity >= 0
+                                     ? "wilgotność: " + FormatNumber("%.01lf", series.humidity) + "%"
+                                     : "wilgotność: -";
     const std::string temperature = series.temperature > -273
                                         ? "temperatura: " + FormatNumber("%.01lf", series.temperature) + "°C"
                                         : "temperatura: -";
     t.push_back(Box(0, 2356, ContentWidth, 2409, Body, Left, "Monitoring środowiska"));
     t.push_back(Box(0, 2356, ContentWidth, 2409, Body, Centre, humidity));
     t.push_back(Box(0, 2409, ContentWidth, 2462, Body, Centre, temperature));
-    t.push_back(Box(0, 2515, ContentWidth, 2568, Body, Left, "Badanie przeprowadził: " + Text(series.testedBy)));
+    t.push_back(
+        Box(0, 2515, ContentWidth, 2568, Body, Left, "Badanie przeprowadził: " + Text(series.testedBy)));
     t.push_back(Box(0, 2674, 850, 2727, Table, Centre, std::string(90, '.') + "\n(podpis)", false));
 }
 
@@ -196,8 +200,9 @@ ReportChart Chart(const SeriesData &series, int index, const ReportOptions &opti
     chart.yStep = series.printYAxisLength * 0.1;
     if (options.xQuantity == PercentElongation) {
         const std::pair<double, std::uint32_t> marks[] = {
-            {sample.elongationAtFm, DarkRed}, {sample.yieldPointAt, Orange},    {sample.aeStart, Magenta},
-            {sample.aeEnd, Magenta},          {sample.modulusFitStart, Violet}, {sample.modulusFitEnd, Violet}};
+            {sample.elongationAtFm, DarkRed}, {sample.yieldPointAt, Orange},
+            {sample.aeStart, Magenta},        {sample.aeEnd, Magenta},
+            {sample.modulusFitStart, Violet}, {sample.modulusFitEnd, Violet}};
         for (const auto &[x, rgb] : marks)
             if (x > 0)
                 chart.markers.push_back({x, rgb});
@@ -241,7 +246,7 @@ int ReportPageCount(int markedCount, bool withCharts)
 }
 
 std::array<std::array<std::string, 2>, ReportColumnCount> ReportColumnHeads(std::int32_t crossSectionShape,
-                                                                           std::int32_t reportParameterMask)
+                                                                            std::int32_t reportParameterMask)
 {
     const bool p02 = MaskShowsP02(reportParameterMask);
     std::string section = crossSectionShape == Round ? "Średnica" : "Przekrój";
@@ -261,12 +266,12 @@ std::array<std::array<std::string, 2>, ReportColumnCount> ReportColumnHeads(std:
              {p02 ? "Rp0,2" : "Rp1", "MPa"}}};
 }
 
-std::array<std::string, ReportColumnCount> ReportRowCells(const SeriesData &series, const SampleRecord &sample,
-                                                          std::int32_t reportParameterMask)
+std::array<std::string, ReportColumnCount>
+ReportRowCells(const SeriesData &series, const SampleRecord &sample, std::int32_t reportParameterMask)
 {
     const bool p02 = MaskShowsP02(reportParameterMask);
     static constexpr ResultColumn p02Columns[ReportColumnCount] = {
-        DesignationColumn, SectionColumn, GaugeLengthColumn, AxColumn, FmColumn,   Fp005Column,
+        DesignationColumn, SectionColumn, GaugeLengthColumn, AxColumn,    FmColumn,  Fp005Column,
         Fp02Column,        ModulusColumn, RmColumn,          Rp005Column, Rp02Column};
     std::array<std::string, ReportColumnCount> cells;
     for (int c = 0; c < ReportColumnCount; ++c) {
@@ -293,7 +298,8 @@ std::vector<std::string> DescriptionLines(std::string_view description)
         lines.push_back(Cp1250ToUtf8(std::string_view(text).substr(start, lf - start)));
         start = lf + 1;
     }
-    if (lines.size() < MaxDescriptionLines && text.find('\n', start) == std::string::npos && start < text.size())
+    if (lines.size() < MaxDescriptionLines && text.find('\n', start) == std::string::npos &&
+        start < text.size())
         lines.push_back(Cp1250ToUtf8(std::string_view(text).substr(start)));
     return lines;
 }
@@ -338,7 +344,8 @@ void AutomaticPrintAxisLengths(const SeriesData &series, int xQuantity, int yQua
     yLength = std::max(yLength, 1.0);
 }
 
-ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series, const ReportOptions &options)
+ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series,
+                           const ReportOptions &options)
 {
     const std::vector<int> marked = MarkedSamples(series);
     const int pageCount = ReportPageCount(static_cast<int>(marked.size()), options.withCharts);
@@ -352,9 +359,11 @@ ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series
         using enum ReportAlign;
         ReportPage &page = doc.pages[static_cast<size_t>(p)];
         page.logo = logo;
-        page.texts.push_back(Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(config.ownerNameLine1), false));
+        page.texts.push_back(
+            Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(config.ownerNameLine1), false));
         page.texts.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(config.ownerNameLine2)));
-        page.texts.push_back(Box(0, 193, ContentWidth, 246, Body, Right, TestDateLine(series, p + 1, pageCount)));
+        page.texts.push_back(
+            Box(0, 193, ContentWidth, 246, Body, Right, TestDateLine(series, p + 1, pageCount)));
         page.texts.push_back(Box(0, 352, ContentWidth, 412, Title, Centre, TitleText(series)));
         const size_t first = static_cast<size_t>(2 * (p - 1));
         page.charts.push_back(Chart(series, marked[first], options, 465, 1565));

@@ -23,7 +23,8 @@ enum class ReportFont {
 };
 enum class ReportAlign { Left, Centre, Right };
 
-struct ReportBox {
+struct ReportBox
+{
     int left = 0;
     int top = 0; // depth of the upper edge
     int right = 0;
@@ -31,7 +32,8 @@ struct ReportBox {
     bool operator==(const ReportBox &) const = default;
 };
 
-struct ReportText {
+struct ReportText
+{
     ReportBox box;
     ReportFont font = ReportFont::Body;
     ReportAlign align = ReportAlign::Left;
@@ -40,18 +42,21 @@ struct ReportText {
     std::string text;
 };
 
-struct ReportMarker {
+struct ReportMarker
+{
     double x = 0;
     std::uint32_t rgb = 0;
 };
 
-struct ReportStraightLine {
+struct ReportStraightLine
+{
     double slope = 0;
     double intercept = 0;
     std::uint32_t rgb = 0;
 };
 
-struct ReportChart {
+struct ReportChart
+{
     ReportBox box;
     int sampleIndex = 0;
     int xQuantity = PercentElongation;
@@ -66,7 +71,8 @@ struct ReportChart {
     ReportText caption;
 };
 
-struct ReportPage {
+struct ReportPage
+{
     ReportBox logo;
     std::vector<ReportText> texts;
     // Outlined with the 0.1 mm pen: the results table's cells.
@@ -74,13 +80,15 @@ struct ReportPage {
     std::vector<ReportChart> charts;
 };
 
-struct ReportOptions {
+struct ReportOptions
+{
     bool withCharts = false;
     int xQuantity = PercentElongation;
     int yQuantity = Force;
 };
 
-struct ReportDocument {
+struct ReportDocument
+{
     std::vector<ReportPage> pages;
 };
 
@@ -93,10 +101,10 @@ std::vector<int> MarkedSamples(const SeriesData &series);
 int ReportPageCount(int markedCount, bool withCharts);
 // The two header lines of the results table's columns.
 std::array<std::array<std::string, 2>, ReportColumnCount> ReportColumnHeads(std::int32_t crossSectionShape,
-                                                                           std::int32_t reportParameterMask);
+                                                                            std::int32_t reportParameterMask);
 // The body cells of one specimen's row (the results table's cells, UTF-8).
-std::array<std::string, ReportColumnCount> ReportRowCells(const SeriesData &series, const SampleRecord &sample,
-                                                          std::int32_t reportParameterMask);
+std::array<std::string, ReportColumnCount>
+ReportRowCells(const SeriesData &series, const SampleRecord &sample, std::int32_t reportParameterMask);
 // The description as printed: CRs dropped, at most four lines.
 std::vector<std::string> DescriptionLines(std::string_view description);
 
@@ -105,11 +113,13 @@ std::vector<std::string> DescriptionLines(std::string_view description);
 void AutomaticPrintAxisLengths(const SeriesData &series, int xQuantity, int yQuantity, double &xLength,
                                double &yLength);
 
-ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series, const ReportOptions &options);
+ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series,
+                           const ReportOptions &options);
 
 // The reference lines in the page's 0.1 mm units (y up, origin at the printable area's corner),
 // from the printer's unprintable offsets in device pixels.
-struct ReportOrigin {
+struct ReportOrigin
+{
     int left = 250;
     int top = -100;
 };

@@ -45,8 +45,7 @@ class PagePainter
 {
 public:
     PagePainter(QPainter &painter, const QPaintDevice &device, ReportOrigin origin)
-        : painter_(painter), paper_(PaperTransform(device)), origin_(origin),
-          pen_(Qt::black)
+        : painter_(painter), paper_(PaperTransform(device)), origin_(origin), pen_(Qt::black)
     {
         // The table's pen is one 0.1 mm unit wide whatever the device's resolution.
         pen_.setCosmetic(true);
@@ -105,8 +104,9 @@ public:
     {
         painter_.save();
         painter_.setWorldTransform(paper_);
-        renderer.AttachToDc(painter_, X(chart.box.left), Y(chart.box.top), X(chart.box.right), Y(chart.box.bottom),
-                            QString::fromStdString(chart.xLabel), QString::fromStdString(chart.yLabel), 11, 11);
+        renderer.AttachToDc(painter_, X(chart.box.left), Y(chart.box.top), X(chart.box.right),
+                            Y(chart.box.bottom), QString::fromStdString(chart.xLabel),
+                            QString::fromStdString(chart.yLabel), 11, 11);
         renderer.SetPointFonts(QStringLiteral("Arial"), chart.fontTenthsOfPoint);
         renderer.xMin = 0;
         renderer.yMin = 0;
@@ -145,7 +145,8 @@ QImage LoadLogo(const ProgramConfig &config)
 
 } // namespace
 
-int PaintReport(PrintTarget &target, const ReportDocument &document, const SeriesData &series, const QImage &logo)
+int PaintReport(PrintTarget &target, const ReportDocument &document, const SeriesData &series,
+                const QImage &logo)
 {
     QPaintDevice &device = target.Device();
     const ReportOrigin origin = ReportReferenceLines(target.PhysicalOffsetX(), target.PhysicalOffsetY(),

@@ -24,6 +24,7 @@ int PrintReport(PrintTarget &target, const ProgramConfig &config, const SeriesDa
                 const ReportOptions &options);
 
 // Draws a built report on a started target; `logo` may be null.
-int PaintReport(PrintTarget &target, const ReportDocument &document, const SeriesData &series, const QImage &logo);
+int PaintReport(PrintTarget &target, const ReportDocument &document, const SeriesData &series,
+                const QImage &logo);
 
 } // namespace hk240

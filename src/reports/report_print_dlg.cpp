@@ -24,8 +24,8 @@ int PrintSeriesReport(AppState &state, QWidget *parent)
     bool anyCurve = false;
     for (const int index : MarkedSamples(state.series))
         anyCurve = anyCurve || state.series.samples[index].pointCount > 0;
-    return PrintSeriesReport(state, SeriesReportOptions{anyCurve, state.series.xQuantity, state.series.yQuantity},
-                             parent);
+    return PrintSeriesReport(
+        state, SeriesReportOptions{anyCurve, state.series.xQuantity, state.series.yQuantity}, parent);
 }
 
 } // namespace hk240

@@ -58,10 +58,11 @@ void WriteReportPdf(const std::string &path, const ReportCommandOptions &options
 
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
     PdfTarget target(QString::fromStdString(options.output));
-    const int result =
-        PrintReport(target, config, *series, ReportOptions{options.charts, series->xQuantity, series->yQuantity});
+    const int result = PrintReport(target, config, *series,
+                                   ReportOptions{options.charts, series->xQuantity, series->yQuantity});
     if (result != ReportPrinted)
-        throw ToolError(options.output + ": cannot write the report (print result " + std::to_string(result) + ")");
+        throw ToolError(options.output + ": cannot write the report (print result " + std::to_string(result) +
+                        ")");
     out << options.output << "\n";
 }
 

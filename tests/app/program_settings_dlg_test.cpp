@@ -47,9 +47,8 @@ protected:
     // Runs the window; `work` acts in it and returns its result.
     int Run(const std::function<int(CProgramSettingsDlg &)> &work)
     {
-        script.OnDialog(QStringLiteral("CProgramSettingsDlg"), [&](ModalDialog &d) {
-            return work(static_cast<CProgramSettingsDlg &>(d));
-        });
+        script.OnDialog(QStringLiteral("CProgramSettingsDlg"),
+                        [&](ModalDialog &d) { return work(static_cast<CProgramSettingsDlg &>(d)); });
         return RunProgramSettingsWindow(*state, nullptr);
     }
 
@@ -71,7 +70,8 @@ TEST_F(ProgramSettingsDlgTest, LetterheadAndLogoReachTheFileAndThePrintedReport)
     ASSERT_TRUE(logo.save(QString::fromStdString((dir / "logo.bmp").string()), "BMP"));
 
     const int result = Run([&](CProgramSettingsDlg &d) {
-        EXPECT_EQ(Child<QLineEdit>(&d, "logoPath")->text(), QString::fromStdString((dir / "logo.bmp").string()));
+        EXPECT_EQ(Child<QLineEdit>(&d, "logoPath")->text(),
+                  QString::fromStdString((dir / "logo.bmp").string()));
         EXPECT_FALSE(d.Logo().isNull());
         EXPECT_FALSE(d.grab().isNull());
         SetField(&d, "ownerNameLine1", QStringLiteral("Laboratorium Badań"));
@@ -86,7 +86,8 @@ TEST_F(ProgramSettingsDlgTest, LetterheadAndLogoReachTheFileAndThePrintedReport)
     EXPECT_EQ(result, IdOk);
     ASSERT_EQ(script.shown.size(), 1u);
     EXPECT_EQ(script.shown[0].text,
-              QStringLiteral("Zapis kofiguracji programu do pliku  HK240.KFG.\nUstawienia zostały poprawnie zapisane."));
+              QStringLiteral(
+                  "Zapis kofiguracji programu do pliku  HK240.KFG.\nUstawienia zostały poprawnie zapisane."));
     EXPECT_EQ(script.shown[0].title, QString());
 
     ProgramConfig saved;
@@ -122,8 +123,9 @@ TEST_F(ProgramSettingsDlgTest, SixParametersAndTheLoginSwitch)
         EXPECT_FALSE(Child<QCheckBox>(&d, "reportBit5")->isEnabled());
         EXPECT_TRUE(Child<QCheckBox>(&d, "reportBit5")->isChecked());
         fp1->click();
-        EXPECT_EQ(script.LastText(),
-                  QStringLiteral("Przekroczona maksymalna licza parametrów \n Proszę zaznaczyć 5 parametrów"));
+        EXPECT_EQ(
+            script.LastText(),
+            QStringLiteral("Przekroczona maksymalna licza parametrów \n Proszę zaznaczyć 5 parametrów"));
         EXPECT_EQ(script.shown.back().title, QStringLiteral("Badanie Wytrzymałości Materiałów KORAX"));
         EXPECT_FALSE(fp1->isChecked());
         EXPECT_TRUE(fp02->isChecked());
@@ -135,7 +137,9 @@ TEST_F(ProgramSettingsDlgTest, SixParametersAndTheLoginSwitch)
         EXPECT_FALSE(active->isChecked());
         // F2 does nothing while the login is off, though the key reaches the handler.
         PressKey(&d, Qt::Key_F2);
-        EXPECT_EQ(std::count(script.dialogsRun.begin(), script.dialogsRun.end(), QStringLiteral("CProfilesDlg")), 0);
+        EXPECT_EQ(
+            std::count(script.dialogsRun.begin(), script.dialogsRun.end(), QStringLiteral("CProfilesDlg")),
+            0);
         PressKey(&d, Qt::Key_Escape);
         return d.result();
     });
@@ -154,8 +158,9 @@ TEST_F(ProgramSettingsDlgTest, FailedWriteKeepsWhatStoodThereAndSaysSo)
         return d.result();
     });
     EXPECT_EQ(result, IdOk);
-    EXPECT_EQ(script.LastText(), QStringLiteral("Błąd zapisu do pliku konfiguracyjnego HK240.KFG!!!\nUstawienia nie "
-                                                "zostały poprawnie zapisane!"));
+    EXPECT_EQ(script.LastText(),
+              QStringLiteral("Błąd zapisu do pliku konfiguracyjnego HK240.KFG!!!\nUstawienia nie "
+                             "zostały poprawnie zapisane!"));
     EXPECT_EQ(script.shown.back().icon, MessageIcon::Error);
     EXPECT_TRUE(fs::is_directory(dir / "hk240.kfg" / "inside"));
 }

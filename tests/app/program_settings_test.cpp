@@ -31,7 +31,8 @@ ProgramConfig Defaults()
 
 TEST(ProgramSettings, OpeningMakesTheStoredChoicesConsistent)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t xQuantity, xIndex, yQuantity, yIndex, mask;
         std::int32_t wantXQuantity, wantXIndex, wantYQuantity, wantYIndex, wantMask;
     };
@@ -65,13 +66,14 @@ TEST(ProgramSettings, OpeningMakesTheStoredChoicesConsistent)
 
 TEST(ProgramSettings, ControlsAreReadBack)
 {
-    struct Case {
+    struct Case
+    {
         int xOption, xPosition, yOption, yPosition;
         std::int32_t wantXQuantity, wantXIndex, wantYQuantity, wantYIndex;
     };
     // Stored before: A index 2, F index 2.
     const Case cases[] = {
-        {2, 5, 1, 9, 2, 5, 1, 9},   {0, 10, 0, 7, 0, 0, 0, 0}, {1, 6, 1, 10, 1, 6, 1, 0},
+        {2, 5, 1, 9, 2, 5, 1, 9},  {0, 10, 0, 7, 0, 0, 0, 0},  {1, 6, 1, 10, 1, 6, 1, 0},
         {1, 7, 0, -1, 1, 0, 0, 0}, {-1, 4, -1, 4, 0, 2, 0, 2}, // no option chosen: both stay
     };
     for (const Case &c : cases) {

@@ -34,7 +34,6 @@ inline void FillReportConfig(ProgramConfig &config)
     SetText(config.logoPath, "");
 }
 
-
 // A round-bar series of `count` specimens with a curve of `points` points each: elastic up to
 // A 0.5 %, then hardening to Fm near A 12 %, then necking.
 inline void FillReportSeries(SeriesData &series, int count, int points)
@@ -70,9 +69,9 @@ inline void FillReportSeries(SeriesData &series, int count, int points)
         s.pointCount = points;
         for (int i = 0; i < points; ++i) {
             const double a = 15.0 * i / (points - 1);
-            double f = a < 0.5 ? fm * 0.75 * a / 0.5
-                               : a < 12.0 ? fm * (0.75 + 0.25 * std::sin((a - 0.5) / 11.5 * 1.5707963))
-                                          : fm * (1.0 - 0.08 * (a - 12.0));
+            double f = a < 0.5    ? fm * 0.75 * a / 0.5
+                       : a < 12.0 ? fm * (0.75 + 0.25 * std::sin((a - 0.5) / 11.5 * 1.5707963))
+                                  : fm * (1.0 - 0.08 * (a - 12.0));
             s.curveA[i] = a;
             s.curveL[i] = a * s.gaugeLength / 100.0;
             s.curveT[i] = i * 0.005;

@@ -13,7 +13,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct ReportLayoutTest : ::testing::Test {
+struct ReportLayoutTest : ::testing::Test
+{
     ReportLayoutTest() { test::FillReportConfig(config); }
 
     const ReportText *Find(const ReportPage &page, const std::string &prefix) const
@@ -30,7 +31,8 @@ struct ReportLayoutTest : ::testing::Test {
 
 TEST_F(ReportLayoutTest, PagesAndWhichChartsTheyCarry)
 {
-    struct Case {
+    struct Case
+    {
         int specimens;
         std::vector<int> unmarked;
         bool charts;
@@ -75,7 +77,8 @@ TEST_F(ReportLayoutTest, MaskChoosesTheProofColumns)
 {
     test::FillReportSeries(*series, 1, 50);
     const SampleRecord &s = series->samples[0];
-    struct Case {
+    struct Case
+    {
         std::int32_t mask;
         const char *force, *stress, *forceCell, *stressCell;
     };
@@ -98,9 +101,8 @@ TEST_F(ReportLayoutTest, RowCellsWithDecimalCommasAndDashes)
 {
     test::FillReportSeries(*series, 1, 50);
     SampleRecord &s = series->samples[0];
-    EXPECT_THAT(ReportRowCells(*series, s, 62),
-                ElementsAre("A1", "10,00", "50,00", "11,46", "80,00", "60,12", "64,50", "205,3", "1018,6", "765,5",
-                            "821,2"));
+    EXPECT_THAT(ReportRowCells(*series, s, 62), ElementsAre("A1", "10,00", "50,00", "11,46", "80,00", "60,12",
+                                                            "64,50", "205,3", "1018,6", "765,5", "821,2"));
 
     s.dimension2 = 4.5;
     s.elongationAx = 0;
@@ -140,7 +142,8 @@ TEST_F(ReportLayoutTest, UnitLabelsAreWesternCharacters)
 
 TEST_F(ReportLayoutTest, DescriptionLines)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         std::vector<std::string> lines;
     };
@@ -237,7 +240,8 @@ TEST_F(ReportLayoutTest, MarkersAndModulusLines)
 TEST_F(ReportLayoutTest, AutomaticAxisLengthsOfThePrintedChart)
 {
     test::FillReportSeries(*series, 2, 100); // A up to 15 %, F up to 81 kN
-    struct Case {
+    struct Case
+    {
         double x, y;
         int xQuantity;
         double expectedX, expectedY;

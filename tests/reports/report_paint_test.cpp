@@ -22,7 +22,8 @@ namespace hk240 {
 namespace {
 
 // A word of pdftotext -bbox, in 0.1 mm from the paper's top-left corner.
-struct Word {
+struct Word
+{
     int page = 0;
     QString text;
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -48,8 +49,8 @@ std::vector<Word> PdfWords(const QString &pdf)
         }
         const double k = 254.0 / 72.0;
         words.push_back({page, m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&")),
-                         m.captured(1).toDouble() * k, m.captured(2).toDouble() * k, m.captured(3).toDouble() * k,
-                         m.captured(4).toDouble() * k});
+                         m.captured(1).toDouble() * k, m.captured(2).toDouble() * k,
+                         m.captured(3).toDouble() * k, m.captured(4).toDouble() * k});
     }
     return words;
 }
@@ -110,7 +111,8 @@ private:
     PrintService *previous_;
 };
 
-struct ReportPaintTest : ::testing::Test {
+struct ReportPaintTest : ::testing::Test
+{
     ReportPaintTest()
     {
         test::FillReportConfig(config);
@@ -276,7 +278,8 @@ TEST_F(ReportPaintTest, FailuresLeaveNoHalfDocument)
     }
     {
         SmallPaperPdf target(pdf);
-        EXPECT_EQ(PrintReport(target, config, *series, {false, PercentElongation, Force}), ReportPaperTooSmall);
+        EXPECT_EQ(PrintReport(target, config, *series, {false, PercentElongation, Force}),
+                  ReportPaperTooSmall);
     }
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old"));
@@ -295,10 +298,12 @@ TEST_F(ReportPaintTest, EntryGoesThroughThePrintService)
     print.path = pdf;
 
     print.answer = ScriptedPrint::Cancel;
-    EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{true, PercentElongation, Force}, nullptr), ReportPrinted);
+    EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{true, PercentElongation, Force}, nullptr),
+              ReportPrinted);
     EXPECT_FALSE(QFile::exists(pdf));
     print.answer = ScriptedPrint::NoDevice;
-    EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{true, PercentElongation, Force}, nullptr), ReportNoPrinter);
+    EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{true, PercentElongation, Force}, nullptr),
+              ReportNoPrinter);
 
     print.answer = ScriptedPrint::Pdf;
     EXPECT_EQ(PrintSeriesReport(state, SeriesReportOptions{false, Time, Stress}, nullptr), ReportPrinted);
