@@ -31,6 +31,16 @@ int RunSampleChartWindow(AppState &state, int sampleIndex, QWidget *parent);
 int RunSummaryChartWindow(AppState &state, QWidget *parent);
 // reports/report_print_dlg.cpp: the printed report of the current series (print dialog first).
 int PrintSeriesReport(AppState &state, QWidget *parent);
+// What the series window's "Drukuj protokół" hands to the printed report: the chart pages and the
+// window's own print quantities (the series keeps its xQuantity and yQuantity).
+struct SeriesReportOptions {
+    bool withCharts = false;
+    int xQuantity = 0; // AxisQuantity
+    int yQuantity = 0; // ValueQuantity
+};
+// reports/report_print_dlg.cpp: the same with the series window's options; returns 0 when printed or
+// cancelled in the print dialog, a negative code when printing failed.
+int PrintSeriesReport(AppState &state, const SeriesReportOptions &options, QWidget *parent);
 // app/program_settings_dlg.cpp: "Ustawienia programu"; IdOk when the configuration was saved.
 int RunProgramSettingsWindow(AppState &state, QWidget *parent);
 

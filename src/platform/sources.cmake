@@ -1,6 +1,7 @@
 list(APPEND HK240_SYS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cp1250.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data_paths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/numbers.cpp
@@ -12,4 +13,5 @@ list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modal_dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/print_target.cpp
 )

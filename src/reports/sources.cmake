@@ -3,8 +3,10 @@
 list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/fixed_number_format.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_protocol.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/report_layout.cpp
 )
 
 list(APPEND HK240_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/report_paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/report_print_dlg.cpp
 )

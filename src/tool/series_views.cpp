@@ -1,8 +1,8 @@
 #include "tool/series_views.h"
 
+#include "series/results_table.h"
+
 #include "channels/channel_calibration.h"
-#include "evaluation/curve_lookup.h"
-#include "evaluation/derived_values.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
 
@@ -55,48 +55,18 @@ std::string Fixed(double value, int decimals)
     return n > 0 && static_cast<size_t>(n) < sizeof buffer ? std::string(buffer, static_cast<size_t>(n)) : "0";
 }
 
-// The series window's cells; every "." becomes ",".
+// The series window's cells with the ReH and Ae the tool lists beside them, in UTF-8.
 std::vector<std::string> ResultCells(const SeriesData &series, const SampleRecord &s)
 {
-    auto force = [&](double v) { return FormatResultForce(s, v); };
-    auto stress = [&](double stressValue, double forceValue) {
-        return forceValue != 0 ? FormatNumber("%.01lf", stressValue) : std::string("-");
-    };
     std::vector<std::string> cells;
-    cells.push_back(Utf8(s.designation));
-    cells.push_back(series.crossSectionShape == Rectangular
-                        ? FormatNumber("%.02lf", s.dimension1) + " x " + FormatNumber("%.02lf", s.dimension2)
-                        : FormatNumber("%.02lf", s.dimension1));
-    cells.push_back(FormatNumber("%.02lf", s.gaugeLength));
-    cells.push_back(s.elongationAx > 0 ? FormatNumber("%.02lf", RoundToHundredth(s.elongationAx)) : "-");
-    cells.push_back(FormatNumber(s.forceFormat, s.maxForce));
-    cells.push_back(force(s.forceP005));
-    cells.push_back(force(s.forceP02));
-    cells.push_back(force(s.forceP1));
-    cells.push_back(s.modulusE != 0 && series.elongationChannel != EncoderChannel
-                        ? FormatNumber("%.01lf", RoundToTenth(s.modulusE))
-                        : "-");
-    cells.push_back(FormatNumber("%.01lf", DisplayedTensileStrength(s)));
-    cells.push_back(stress(s.stressP005, s.forceP005));
-    cells.push_back(stress(s.stressP02, s.forceP02));
-    cells.push_back(stress(s.stressP1, s.forceP1));
-    const DerivedValues d = DeriveValues(s);
-    cells.push_back(FormatResultStress(d.reh));
-    cells.push_back(s.aeEnd != 0 ? FormatNumber("%.02lf", d.ae) : "-");
+    for (const std::string &cell : ResultRow(series, s))
+        cells.push_back(Cp1250ToUtf8(cell));
+    cells.push_back(UpperYieldStrengthCell(s));
+    cells.push_back(YieldPointElongationCell(s));
     return cells;
 }
 
 } // namespace
-
-DerivedValues DeriveValues(const SampleRecord &sample)
-{
-    DerivedValues d;
-    d.rm = DisplayedTensileStrength(sample);
-    d.feh = UpperYieldForce(sample);
-    d.reh = UpperYieldStrength(sample);
-    d.ae = YieldPointElongation(sample);
-    return d;
-}
 
 std::string FormatSeriesText(const SeriesData &series)
 {
@@ -137,19 +107,15 @@ std::string FormatSeriesText(const SeriesData &series)
         out << "  " << line << "\n";
     out << "\n";
 
-    const char *section = series.crossSectionShape == Rectangular ? "Przekrój:"
-                          : series.crossSectionShape == Round     ? "Średnica:"
-                                                                  : "Przekrój:";
-    const char *sectionUnit = series.crossSectionShape == Rectangular ? "[mm x mm]"
-                              : series.crossSectionShape == Round     ? "[⌀mm]"
-                                                                      : "[mm²]";
-    std::vector<std::vector<std::string>> rows = {
-        {"", "Oznaczenie", section, "L0:", "Ax:", "Fm:", "Fp0,05:", "Fp0,2:", "Fp1:", "E:", "Rm:", "Rp0,05:",
-         "Rp0,2:", "Rp1:", "ReH:", "Ae:"},
-        {"", "próbki:", sectionUnit, "[mm]", "[%]", "[kN]", "[kN]", "[kN]", "[kN]", "[GPa]", "[MPa]", "[MPa]",
-         "[MPa]", "[MPa]", "[MPa]", "[%]"},
-    };
-    const int count = series.sampleCount < 0 ? 0 : std::min(series.sampleCount, MaxSamplesPerSeries);
+    std::vector<std::vector<std::string>> rows(2, std::vector<std::string>{""});
+    for (int c = 0; c < ResultColumnCount; ++c) {
+        const ResultHeading heading = ResultColumnHeading(c, series.crossSectionShape);
+        rows[0].push_back(heading.title);
+        rows[1].push_back(heading.unit);
+    }
+    rows[0].insert(rows[0].end(), {"ReH:", "Ae:"});
+    rows[1].insert(rows[1].end(), {"[MPa]", "[%]"});
+    const int count = ShownSampleCount(series);
     for (int k = 0; k < count; ++k) {
         std::vector<std::string> row{std::to_string(k + 1) + "."};
         for (std::string &cell : ResultCells(series, series.samples[k]))

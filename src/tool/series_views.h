@@ -1,21 +1,12 @@
 #pragma once
 
-#include "series/series_data.h"
+#include "series/results_table.h"
 
 #include <nlohmann/json.hpp>
 
 #include <string>
 
 namespace hk240 {
-
-// Values shown with a specimen but never stored: Rm, FeH/ReH and Ae. 0 = not determined.
-struct DerivedValues {
-    double rm = 0;
-    double feh = 0;
-    double reh = 0;
-    double ae = 0;
-};
-DerivedValues DeriveValues(const SampleRecord &sample);
 
 // The header and the results table as the series window shows them (UTF-8, decimal comma).
 std::string FormatSeriesText(const SeriesData &series);

@@ -62,6 +62,13 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     CLI::App *protocol = app.add_subcommand("protocol", "Write the text protocol beside the series file.");
     protocol->add_option("file", seriesPath, "Series file (.bin)")->required();
 
+    ReportCommandOptions reportOptions;
+    CLI::App *report = app.add_subcommand(
+        "report", "Write the printed report of a series as PDF (configuration and logo of the working directory).");
+    report->add_option("file", seriesPath, "Series file (.bin)")->required();
+    report->add_option("-o,--output", reportOptions.output, "PDF file to write")->required();
+    report->add_flag("--charts", reportOptions.charts, "Add the chart pages, two specimens a page");
+
     ImportOptions im;
     std::string delimiter, decimal;
     double width = 0, thickness = 0, diameter = 0, area = 0, gaugeLength = 0, humidity = 0, temperature = 0;
@@ -143,6 +150,8 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             EvaluateSeries(seriesPath, evaluateJson, evaluateSave, out);
         } else if (protocol->parsed()) {
             WriteProtocol(seriesPath, out);
+        } else if (report->parsed()) {
+            WriteReportPdf(seriesPath, reportOptions, out);
         } else if (importCmd->parsed()) {
             im.csv.delimiter = DelimiterFromText(delimiter);
             im.csv.decimal = decimal.empty() ? 0 : decimal[0];

@@ -25,6 +25,13 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
 
 void WriteProtocol(const std::string &path, std::ostream &out);
 
+// The printed report as a PDF, with the configuration and logo of the working directory.
+struct ReportCommandOptions {
+    std::string output;
+    bool charts = false;
+};
+void WriteReportPdf(const std::string &path, const ReportCommandOptions &options, std::ostream &out);
+
 // Texts are UTF-8 as typed on the command line.
 struct ImportOptions {
     std::string curvePath;

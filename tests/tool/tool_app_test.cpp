@@ -337,6 +337,30 @@ TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
 // some 20 MPa per %, and the force step of 0.01 kN is 0.5 MPa; 0.5 % (about 5.5 MPa) leaves room for
 // the resampling of 5 samples per second. E depends on the window chosen for the elastic range, which
 // the lab does not state; 3 % covers that.
+TEST_F(ToolApp, ReportWritesThePrintedReportAsPdf)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    for (const char *designation : {"A1", "A2", "A3"})
+        ASSERT_EQ(Import(P("c.csv"), P("s.bin"), designation).status, 0);
+    const std::string before = ReadFile(P("s.bin"));
+
+    const Result r = Run({"report", P("s.bin"), "-o", P("r.pdf"), "--charts"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, P("r.pdf") + "\n");
+    const std::string pdf = ReadFile(P("r.pdf"));
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    // First page and two chart pages; the series file is not touched.
+    size_t pages = 0;
+    for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 3u);
+    EXPECT_EQ(ReadFile(P("s.bin")), before);
+
+    const Result missing = Run({"report", P("none.bin"), "-o", P("n.pdf")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_FALSE(fs::exists(P("n.pdf")));
+}
+
 TEST_F(ToolApp, ReferenceCurvesGiveTheLabsValues)
 {
     struct Case {

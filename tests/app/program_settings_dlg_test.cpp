@@ -1,0 +1,168 @@
+#include "app/accelerator_tables.h"
+#include "app/app_state.h"
+#include "app/program_settings_dlg.h"
+#include "app/window_entries.h"
+#include "platform/cp1250.h"
+#include "platform/numbers.h"
+#include "platform/print_target.h"
+#include "reports/report_paint.h"
+
+#include "support/dialog_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace hk240;
+using namespace hk240::test;
+
+namespace {
+
+class ProgramSettingsDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("hk240_settings_dlg_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        state = std::make_unique<AppState>();
+        state->workingDirectory = dir.string() + "/";
+        LoadAcceleratorTables(state->acceleratorTables);
+        BuildDefaultProgramConfig(state->config);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the window; `work` acts in it and returns its result.
+    int Run(const std::function<int(CProgramSettingsDlg &)> &work)
+    {
+        script.OnDialog(QStringLiteral("CProgramSettingsDlg"),
+                        [&](ModalDialog &d) { return work(static_cast<CProgramSettingsDlg &>(d)); });
+        return RunProgramSettingsWindow(*state, nullptr);
+    }
+
+    std::string ReadConfigBytes()
+    {
+        std::ifstream in(dir / "hk240.kfg", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+    std::unique_ptr<AppState> state;
+    ScriptedMessages script;
+};
+
+TEST_F(ProgramSettingsDlgTest, LetterheadAndLogoReachTheFileAndThePrintedReport)
+{
+    QImage logo(30, 20, QImage::Format_RGB32);
+    logo.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(logo.save(QString::fromStdString((dir / "logo.bmp").string()), "BMP"));
+
+    const int result = Run([&](CProgramSettingsDlg &d) {
+        EXPECT_EQ(Child<QLineEdit>(&d, "logoPath")->text(),
+                  QString::fromStdString((dir / "logo.bmp").string()));
+        EXPECT_FALSE(d.Logo().isNull());
+        EXPECT_FALSE(d.grab().isNull());
+        SetField(&d, "ownerNameLine1", QStringLiteral("Laboratorium Badań"));
+        SetField(&d, "machineType", QStringLiteral("ZD40"));
+        Child<QRadioButton>(&d, "timeOption")->click();
+        EXPECT_TRUE(Child<QComboBox>(&d, "timeScale")->isEnabled());
+        EXPECT_FALSE(Child<QComboBox>(&d, "percentScale")->isEnabled());
+        Child<QComboBox>(&d, "timeScale")->setCurrentIndex(5);
+        PressKey(&d, Qt::Key_F12);
+        return d.result();
+    });
+    EXPECT_EQ(result, IdOk);
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(script.shown[0].text,
+              QStringLiteral(
+                  "Zapis kofiguracji programu do pliku  HK240.KFG.\nUstawienia zostały poprawnie zapisane."));
+    EXPECT_EQ(script.shown[0].title, QString());
+
+    ProgramConfig saved;
+    ASSERT_EQ(ReadProgramConfig(state->workingDirectory + "hk240.kfg", saved), 0);
+    DescrambleProfiles(saved);
+    EXPECT_EQ(GetText(saved.ownerNameLine1), Utf8ToCp1250("Laboratorium Badań"));
+    EXPECT_EQ(GetText(saved.machineType), "ZD40");
+    EXPECT_EQ(GetText(saved.logoPath), (dir / "logo.bmp").string());
+    EXPECT_EQ(saved.defaultXAxisQuantity, Time);
+    EXPECT_EQ(saved.defaultXAxisScaleIndex, 5);
+    EXPECT_EQ(GetText(saved.profiles[0].name), "admin");
+    // The live configuration waits for the caller to read the file back.
+    EXPECT_EQ(GetText(state->config.machineType), " ");
+
+    // The next report prints the saved logo in its box.
+    SeriesData &series = state->series;
+    ResetSeries(series, "");
+    series.sampleCount = 1;
+    series.samples[0].inReport = 1;
+    const QString pdf = QString::fromStdString((dir / "r.pdf").string());
+    PdfTarget target(pdf, 254);
+    ASSERT_EQ(PrintReport(target, saved, series, {}), ReportPrinted);
+    EXPECT_TRUE(fs::file_size(dir / "r.pdf") > 0);
+}
+
+TEST_F(ProgramSettingsDlgTest, SixParametersAndTheLoginSwitch)
+{
+    state->config.profiles[0].rights = RightsMeasurement; // nobody could administer
+    state->config.loginRequired = 0;
+    const int result = Run([&](CProgramSettingsDlg &d) {
+        auto *fp1 = Child<QCheckBox>(&d, "reportBit0");
+        auto *fp02 = Child<QCheckBox>(&d, "reportBit1");
+        EXPECT_FALSE(Child<QCheckBox>(&d, "reportBit5")->isEnabled());
+        EXPECT_TRUE(Child<QCheckBox>(&d, "reportBit5")->isChecked());
+        fp1->click();
+        EXPECT_EQ(
+            script.LastText(),
+            QStringLiteral("Przekroczona maksymalna licza parametrów \n Proszę zaznaczyć 5 parametrów"));
+        EXPECT_EQ(script.shown.back().title, QStringLiteral("Badanie Wytrzymałości Materiałów KORAX"));
+        EXPECT_FALSE(fp1->isChecked());
+        EXPECT_TRUE(fp02->isChecked());
+
+        auto *active = Child<QCheckBox>(&d, "loginActive");
+        EXPECT_FALSE(Child<QPushButton>(&d, "users")->isEnabled());
+        active->click();
+        EXPECT_TRUE(script.LastText().startsWith(QStringLiteral("Brak profilu administratora!")));
+        EXPECT_FALSE(active->isChecked());
+        // F2 does nothing while the login is off, though the key reaches the handler.
+        PressKey(&d, Qt::Key_F2);
+        EXPECT_EQ(
+            std::count(script.dialogsRun.begin(), script.dialogsRun.end(), QStringLiteral("CProfilesDlg")),
+            0);
+        PressKey(&d, Qt::Key_Escape);
+        return d.result();
+    });
+    EXPECT_EQ(result, IdCancel);
+    EXPECT_FALSE(fs::exists(dir / "hk240.kfg"));
+}
+
+TEST_F(ProgramSettingsDlgTest, FailedWriteKeepsWhatStoodThereAndSaysSo)
+{
+    fs::create_directories(dir / "hk240.kfg" / "inside");
+    const int result = Run([&](CProgramSettingsDlg &d) {
+        EXPECT_TRUE(Child<QPushButton>(&d, "users")->isEnabled());
+        PressKey(&d, Qt::Key_F2);
+        EXPECT_EQ(script.dialogsRun.back(), QStringLiteral("CProfilesDlg"));
+        PressKey(&d, Qt::Key_F12);
+        return d.result();
+    });
+    EXPECT_EQ(result, IdOk);
+    EXPECT_EQ(script.LastText(),
+              QStringLiteral("Błąd zapisu do pliku konfiguracyjnego HK240.KFG!!!\nUstawienia nie "
+                             "zostały poprawnie zapisane!"));
+    EXPECT_EQ(script.shown.back().icon, MessageIcon::Error);
+    EXPECT_TRUE(fs::is_directory(dir / "hk240.kfg" / "inside"));
+}
+
+} // namespace

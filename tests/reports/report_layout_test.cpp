@@ -1,0 +1,284 @@
+#include "reports/report_layout.h"
+
+#include "reports/report_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace hk240 {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct ReportLayoutTest : ::testing::Test
+{
+    ReportLayoutTest() { test::FillReportConfig(config); }
+
+    const ReportText *Find(const ReportPage &page, const std::string &prefix) const
+    {
+        for (const ReportText &t : page.texts)
+            if (t.text.rfind(prefix, 0) == 0)
+                return &t;
+        return nullptr;
+    }
+
+    ProgramConfig config;
+    std::unique_ptr<SeriesData> series = std::make_unique<SeriesData>();
+};
+
+TEST_F(ReportLayoutTest, PagesAndWhichChartsTheyCarry)
+{
+    struct Case
+    {
+        int specimens;
+        std::vector<int> unmarked;
+        bool charts;
+        int pages;
+        std::vector<std::vector<int>> chartPages;
+    };
+    const Case cases[] = {
+        {1, {}, true, 2, {{0}}},
+        {2, {}, true, 2, {{0, 1}}},
+        {3, {}, true, 3, {{0, 1}, {2}}},
+        {4, {1}, true, 3, {{0, 2}, {3}}},
+        {10, {}, true, 6, {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}}},
+        {3, {}, false, 1, {}},
+        {10, {}, false, 1, {}},
+    };
+    for (const Case &c : cases) {
+        test::FillReportSeries(*series, c.specimens, 50);
+        for (int k : c.unmarked)
+            series->samples[k].inReport = 0;
+        const ReportDocument doc = BuildReport(config, *series, {c.charts, PercentElongation, Force});
+        SCOPED_TRACE(std::to_string(c.specimens) + (c.charts ? " with charts" : " without"));
+        ASSERT_EQ(static_cast<int>(doc.pages.size()), c.pages);
+        EXPECT_EQ(Find(doc.pages[0], "Data badania")->text,
+                  "Data badania: 2005-03-12     Strona 1 / " + std::to_string(c.pages));
+        for (size_t p = 1; p < doc.pages.size(); ++p) {
+            std::vector<int> charted;
+            for (const ReportChart &chart : doc.pages[p].charts)
+                charted.push_back(chart.sampleIndex);
+            EXPECT_EQ(charted, c.chartPages[p - 1]);
+            EXPECT_EQ(Find(doc.pages[p], "Data badania")->text, "Data badania: 2005-03-12     Strona " +
+                                                                    std::to_string(p + 1) + " / " +
+                                                                    std::to_string(c.pages));
+            EXPECT_EQ(doc.pages[p].charts[0].box, (ReportBox{0, 465, 1700, 1565}));
+            if (charted.size() == 2) {
+                EXPECT_EQ(doc.pages[p].charts[1].box, (ReportBox{0, 1618, 1700, 2718}));
+            }
+        }
+    }
+}
+
+TEST_F(ReportLayoutTest, MaskChoosesTheProofColumns)
+{
+    test::FillReportSeries(*series, 1, 50);
+    const SampleRecord &s = series->samples[0];
+    struct Case
+    {
+        std::int32_t mask;
+        const char *force, *stress, *forceCell, *stressCell;
+    };
+    const Case cases[] = {{62, "Fp0,2", "Rp0,2", "64,50", "821,2"},
+                          {61, "Fp1", "Rp1", "67,25", "856,3"},
+                          {60, "Fp1", "Rp1", "67,25", "856,3"},
+                          {62 + 64, "Fp0,2", "Rp0,2", "64,50", "821,2"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mask);
+        const auto heads = ReportColumnHeads(Round, c.mask);
+        EXPECT_EQ(heads[6][0], c.force);
+        EXPECT_EQ(heads[10][0], c.stress);
+        const auto cells = ReportRowCells(*series, s, c.mask);
+        EXPECT_EQ(cells[6], c.forceCell);
+        EXPECT_EQ(cells[10], c.stressCell);
+    }
+}
+
+TEST_F(ReportLayoutTest, RowCellsWithDecimalCommasAndDashes)
+{
+    test::FillReportSeries(*series, 1, 50);
+    SampleRecord &s = series->samples[0];
+    EXPECT_THAT(ReportRowCells(*series, s, 62), ElementsAre("A1", "10,00", "50,00", "11,46", "80,00", "60,12",
+                                                            "64,50", "205,3", "1018,6", "765,5", "821,2"));
+
+    s.dimension2 = 4.5;
+    s.elongationAx = 0;
+    s.forceP005 = 0;
+    s.stressP02 = 0;
+    // The encoder gives no modulus worth printing.
+    series->crossSectionShape = Rectangular;
+    series->elongationChannel = 3;
+    const auto cells = ReportRowCells(*series, s, 62);
+    EXPECT_EQ(cells[1], "10,00 x 4,50");
+    EXPECT_EQ(cells[3], "-");
+    EXPECT_EQ(cells[5], "-");
+    EXPECT_EQ(cells[7], "-");
+    EXPECT_EQ(cells[10], "-");
+
+    // A format from the calibration file that would read a second argument is not used: the
+    // force resolution's own format takes its place.
+    SetText(s.forceFormat, "%.2f %s");
+    s.forceResolution = 0.1;
+    EXPECT_EQ(ReportRowCells(*series, s, 62)[4], "80,0");
+    EXPECT_EQ(ReportRowCells(*series, s, 62)[6], "64,5");
+}
+
+TEST_F(ReportLayoutTest, UnitLabelsAreWesternCharacters)
+{
+    EXPECT_EQ(ReportColumnHeads(Round, 62)[1][1], "Ø mm");
+    EXPECT_EQ(ReportColumnHeads(Arbitrary, 62)[1][1], "mm²");
+    EXPECT_EQ(ReportColumnHeads(Rectangular, 62)[1][1], "mm x mm");
+    EXPECT_EQ(ReportColumnHeads(Round, 62)[1][0], "Średnica");
+
+    test::FillReportSeries(*series, 1, 50);
+    const ReportDocument doc = BuildReport(config, *series, {});
+    const auto western = std::count_if(doc.pages[0].texts.begin(), doc.pages[0].texts.end(),
+                                       [](const ReportText &t) { return t.font == ReportFont::Western; });
+    EXPECT_EQ(western, 1);
+}
+
+TEST_F(ReportLayoutTest, DescriptionLines)
+{
+    struct Case
+    {
+        const char *text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"a\nb\nc\nd\ne\nf", {"a", "b", "c", "d"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "b"}},
+        {"a\nb\nc\nd", {"a", "b", "c", "d"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DescriptionLines(c.text), c.lines) << c.text;
+}
+
+TEST_F(ReportLayoutTest, RowsFollowEachOtherAndTheFooterStaysPut)
+{
+    for (const int count : {1, 10}) {
+        test::FillReportSeries(*series, count, 50);
+        series->samples[0].inReport = count == 10 ? 0 : 1;
+        const ReportDocument doc = BuildReport(config, *series, {});
+        const ReportPage &page = doc.pages[0];
+        int rows = 0;
+        for (const ReportText &t : page.texts)
+            if (t.box.left == 0 && t.box.right == 220 && t.box.top >= 1137) {
+                EXPECT_EQ(t.box.top, 1137 + 53 * rows);
+                ++rows;
+            }
+        EXPECT_EQ(rows, count == 10 ? 9 : 1);
+        // Outlined: one header cell per column, then every body cell.
+        ASSERT_EQ(page.cells.size(), static_cast<size_t>(11 + 11 * rows));
+        EXPECT_EQ(page.cells[10], (ReportBox{1560, 1031, 1700, 1137}));
+        EXPECT_EQ(page.cells.back(), (ReportBox{1560, 1137 + 53 * (rows - 1), 1700, 1137 + 53 * rows}));
+        const ReportText *opis = Find(page, "Opis:");
+        EXPECT_EQ(opis->box.top, 1137 + 53 * (rows + 1));
+        EXPECT_EQ(Find(page, "Typ urządzenia:ZD40 1234")->box.top, 2091);
+        EXPECT_EQ(Find(page, "Typ urządzenia: ekstensometr")->box.top, 2091);
+        EXPECT_EQ(Find(page, "Wytwórca: WPM")->text,
+                  "Wytwórca: WPM\nZakres siły: 400 kN\nDziałka elementarna siły: 0,02 kN");
+        EXPECT_EQ(Find(page, "Nr fabryczny:")->text,
+                  "Nr fabryczny:EX-25\nZakres wydłużenia: 25,0 mm\nDziałka elementarna wydłużenia: 0,005 mm");
+        EXPECT_EQ(Find(page, "wilgotność")->text, "wilgotność: 45,0%");
+        EXPECT_EQ(Find(page, "temperatura")->text, "temperatura: 21,5°C");
+        EXPECT_EQ(Find(page, "Badanie przeprowadził")->text, "Badanie przeprowadził: Jan Kowalski");
+        EXPECT_EQ(Find(page, "Protokół")->text, "Protokół badań własności mechanicznych nr wytopu 12/2005");
+    }
+    series->humidity = -1;
+    series->temperature = -273;
+    series->elongationChannel = 3;
+    const ReportDocument doc = BuildReport(config, *series, {});
+    EXPECT_EQ(Find(doc.pages[0], "wilgotność")->text, "wilgotność: -");
+    EXPECT_EQ(Find(doc.pages[0], "temperatura")->text, "temperatura: -");
+    EXPECT_EQ(Find(doc.pages[0], "Nr fabryczny:")->text.substr(0, 18), "Nr fabryczny:ENK-7");
+}
+
+TEST_F(ReportLayoutTest, MarkersAndModulusLines)
+{
+    test::FillReportSeries(*series, 1, 2001);
+    SampleRecord &s = series->samples[0];
+    s.yieldPointAt = 0.6;
+    s.chartSwitches[7] = 1;
+    s.chartSwitches[9] = 1;
+
+    ReportChart chart = BuildReport(config, *series, {true, PercentElongation, Force}).pages[1].charts[0];
+    EXPECT_EQ(chart.markers.size(), 4u); // Fm, yield point, the two fit edges; no Ae
+    ASSERT_EQ(chart.lines.size(), 4u);
+    // The fixture's elastic slope: 0.75 Fm per 0.5 %.
+    EXPECT_NEAR(chart.lines[0].slope, 80.0 * 0.75 / 0.5, 0.1);
+    EXPECT_NEAR(chart.lines[0].intercept, 0, 0.05);
+    EXPECT_DOUBLE_EQ(chart.lines[1].intercept, chart.lines[0].intercept - 0.05 * chart.lines[0].slope);
+    EXPECT_DOUBLE_EQ(chart.lines[2].intercept, chart.lines[0].intercept - 0.2 * chart.lines[0].slope);
+    EXPECT_DOUBLE_EQ(chart.lines[3].intercept, chart.lines[0].intercept - chart.lines[0].slope);
+    EXPECT_EQ(chart.lines[3].rgb, 0x8C6239u);
+    EXPECT_EQ(chart.xLabel, "A[%]");
+    EXPECT_EQ(chart.fontTenthsOfPoint, 80);
+    EXPECT_DOUBLE_EQ(chart.xStep, 2.0);
+    EXPECT_DOUBLE_EQ(chart.yStep, 10.0);
+    EXPECT_EQ(chart.caption.text, "Oznaczenie próbki: A1");
+
+    chart = BuildReport(config, *series, {true, Time, Force}).pages[1].charts[0];
+    EXPECT_TRUE(chart.markers.empty());
+    EXPECT_TRUE(chart.lines.empty());
+    EXPECT_EQ(chart.xLabel, "t[s]");
+
+    s.modulusFitEnd = s.modulusFitStart + 0.00005;
+    chart = BuildReport(config, *series, {true, PercentElongation, Stress}).pages[1].charts[0];
+    EXPECT_EQ(chart.markers.size(), 4u);
+    EXPECT_TRUE(chart.lines.empty());
+    EXPECT_EQ(chart.yLabel, "R[MPa]");
+    EXPECT_EQ(chart.fontTenthsOfPoint, 70);
+}
+
+TEST_F(ReportLayoutTest, AutomaticAxisLengthsOfThePrintedChart)
+{
+    test::FillReportSeries(*series, 2, 100); // A up to 15 %, F up to 81 kN
+    struct Case
+    {
+        double x, y;
+        int xQuantity;
+        double expectedX, expectedY;
+    };
+    const Case cases[] = {{0, 0, PercentElongation, 20, 100},
+                          {0, 300, PercentElongation, 20, 100},
+                          {30, 400, PercentElongation, 30, 400},
+                          {0, 0, Elongation, 10, 100}, // L up to 7,5 mm
+                          {0.05, 0.5, PercentElongation, 0.1, 1}};
+    for (const Case &c : cases) {
+        double x = c.x, y = c.y;
+        AutomaticPrintAxisLengths(*series, c.xQuantity, Force, x, y);
+        EXPECT_DOUBLE_EQ(x, c.expectedX) << c.x << " " << c.y;
+        EXPECT_DOUBLE_EQ(y, c.expectedY) << c.x << " " << c.y;
+    }
+}
+
+TEST(ReportPaper, ReferenceLinesSizeAndLogoPath)
+{
+    EXPECT_EQ(ReportReferenceLines(0, 0, 600, 600).left, 250);
+    EXPECT_EQ(ReportReferenceLines(0, 0, 600, 600).top, -100);
+    // 100 pixels at 600 dpi are 42,3 mm tenths, truncated.
+    EXPECT_EQ(ReportReferenceLines(100, 50, 600, 300).left, 250 - 42);
+    EXPECT_EQ(ReportReferenceLines(100, 50, 600, 300).top, 42 - 100);
+
+    EXPECT_TRUE(PaperLargeEnough(190, 280));
+    EXPECT_FALSE(PaperLargeEnough(189.9, 297));
+    EXPECT_FALSE(PaperLargeEnough(210, 279.9));
+
+    ProgramConfig config;
+    SetText(config.logoPath, "\\home\\lab\\hk240\\logo.bmp");
+    EXPECT_EQ(LogoFilePath(config), "/home/lab/hk240/logo.bmp");
+    SetText(config.logoPath, " ");
+    EXPECT_EQ(LogoFilePath(config), "");
+    SetText(config.logoPath, Utf8ToCp1250("/home/lab/łódź/logo.bmp"));
+    EXPECT_EQ(LogoFilePath(config), "/home/lab/łódź/logo.bmp");
+}
+
+} // namespace
+} // namespace hk240
