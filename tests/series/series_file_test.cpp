@@ -2,6 +2,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/numbers.h"
+#include "platform/process_settings.h"
 #include "series/recent_series.h"
 #include "series_test_support.h"
 
@@ -478,6 +479,7 @@ TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
     FillFromSpec(*bigger, FileSpec{});
     bigger->samples[0].pointCount = 50000;
     rlimit old{};
+    ApplyProcessSettings(); // as each program does in its main
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 4096;
