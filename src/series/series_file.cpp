@@ -568,23 +568,23 @@ std::string CompanionFilePath(std::string_view filePath)
     return companion;
 }
 
-int CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths &paths)
+CopySeriesResult CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths &paths)
 {
     const std::string_view filePath = GetText(series.filePath);
     if (filePath.empty())
-        return -3;
+        return SeriesHasNoFile;
     if (filePath.find("kopia.bin") != std::string_view::npos)
-        return -1;
+        return SeriesIsCompanion;
     const std::string source = paths.Resolve(filePath);
     const std::string companion = paths.Resolve(CompanionFilePath(filePath));
     struct stat st
     {
     };
     if (failIfExists && ::lstat(companion.c_str(), &st) == 0)
-        return -2;
+        return SeriesCopyFailed;
     const int fd = OpenRegularFile(source, st);
     if (fd < 0)
-        return -2;
+        return SeriesCopyFailed;
     AtomicFileWriter writer;
     bool ok = writer.Open(companion);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[1 << 16]);
@@ -598,7 +598,7 @@ int CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths 
             ok = writer.Write(buffer.get(), static_cast<size_t>(n));
     }
     ::close(fd);
-    return ok && writer.Commit() ? 0 : -2;
+    return ok && writer.Commit() ? SeriesCopied : SeriesCopyFailed;
 }
 
 } // namespace hk240
