@@ -94,6 +94,4 @@ private:
     std::map<QString, std::deque<std::function<int(ModalDialog &)>>> handlers_;
 };
 
-
-
 } // namespace hk240
