@@ -3,9 +3,11 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recent_series.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/archive.cpp
 )
 
 list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_search_dlg.cpp
 )
