@@ -29,3 +29,5 @@ if(HK240_CLANGXX AND HK240_SANITIZE STREQUAL "")
     set_tests_properties(series_fuzz_seeds PROPERTIES FIXTURES_SETUP series_fuzz LABELS "core;fuzz")
     set_tests_properties(series_load_fuzz PROPERTIES FIXTURES_REQUIRED series_fuzz LABELS "core;fuzz" TIMEOUT 180)
 endif()
+
+hk240_ui_test(archive_dlg_test ${CMAKE_CURRENT_LIST_DIR}/archive_dlg_test.cpp)
