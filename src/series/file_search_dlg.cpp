@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -63,6 +64,13 @@ QSpinBox *DateBox(QWidget *parent, const char *name, int low, int high)
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(low, high);
     box->setAlignment(Qt::AlignRight);
+    // Blue on white while the dates take input; disabled boxes keep the usual grey.
+    QPalette palette = box->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, Qt::blue);
+        palette.setColor(group, QPalette::Base, Qt::white);
+    }
+    box->setPalette(palette);
     return box;
 }
 
@@ -123,8 +131,6 @@ CFileSearchDlg::CFileSearchDlg(QWidget *parent, const AcceleratorTable *keys, st
     dates->addWidget(toMonth_, 2, 2);
     dates->addWidget(toYear_, 2, 3);
     grid->addLayout(dates, 2, 1, 2, 1);
-    // Blue on white while the dates take input.
-    group->setStyleSheet(QStringLiteral("QSpinBox:enabled { color: blue; background: white; }"));
     layout->addWidget(group);
 
     results_ = new QTableWidget(this);
@@ -134,6 +140,7 @@ CFileSearchDlg::CFileSearchDlg(QWidget *parent, const AcceleratorTable *keys, st
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results_->setShowGrid(true);
     results_->verticalHeader()->hide();
+    results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().lineSpacing() + 6);
     results_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     results_->setMinimumSize(680, 240);
     layout->addWidget(results_, 1);
