@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 namespace hk240 {
 
 namespace {
@@ -178,8 +180,12 @@ int RunArchiveWindow(AppState &state, QWidget *parent)
         RunSeriesWindow(state, from);
         return true;
     };
+    // In the working directory itself a series opens by the same "./year/MM/name.bin" path it was
+    // saved under, so saving it again and the recent-series list name it the same way.
+    std::error_code ec;
+    const bool here = std::filesystem::equivalent(state.workingDirectory, ".", ec);
     CArchiveDlg archive(parent, state.Accelerators(ArchiveTable), state.Accelerators(FileSearchTable),
-                        state.workingDirectory, std::move(opener));
+                        here ? std::string("./") : state.workingDirectory, std::move(opener));
     return archive.DoModal();
 }
 

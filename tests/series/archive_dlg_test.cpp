@@ -150,15 +150,27 @@ TEST_F(ArchiveWindows, EntryLoadsTheChosenSeriesIntoTheCurrentOne)
     SetText(stored->filePath, root + "2024/07/12_AB.bin");
     ASSERT_EQ(SaveSeries(*stored, false), 0);
 
-    script.OnDialog(QStringLiteral("CArchiveDlg"), [&](ModalDialog &d) {
-        Child<QListWidget>(&d, "heats")->setCurrentRow(0);
-        PressKey(&d, Qt::Key_W);
-        PressKey(&d, Qt::Key_Escape);
-        return d.result();
-    });
+    for (int run = 0; run < 2; ++run) {
+        script.OnDialog(QStringLiteral("CArchiveDlg"), [&](ModalDialog &d) {
+            Child<QListWidget>(&d, "heats")->setCurrentRow(0);
+            PressKey(&d, Qt::Key_W);
+            PressKey(&d, Qt::Key_Escape);
+            return d.result();
+        });
+    }
     RunArchiveWindow(state, nullptr);
     EXPECT_STREQ(state.series.heatNumber, "12/AB");
     EXPECT_EQ(state.series.isNew, 0);
+    EXPECT_STREQ(state.series.filePath, (root + "2024/07/12_AB.bin").c_str());
+
+    // Started in the working directory, the path has the form the series was saved under.
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    ResetSeries(state.series, "");
+    RunArchiveWindow(state, nullptr);
+    fs::current_path(old);
+    EXPECT_STREQ(state.series.filePath, "./2024/07/12_AB.bin");
+    EXPECT_STREQ(state.series.heatNumber, "12/AB");
     EXPECT_TRUE(script.shown.empty());
 }
 
