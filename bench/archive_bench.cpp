@@ -32,7 +32,9 @@ std::vector<std::uint8_t> Image(int variant, bool withPhrase)
     SetText(series->heatNumber, "12/2005");
     SetText(series->testDate, "2005-03-14");
     SetText(series->material, withPhrase ? "Stal S355J2" : "Stal S235JR");
-    SetText(series->description, "Partia walcowana na gor\xB9" "co, pr\xF3" "by poprzeczne");
+    SetText(series->description, "Partia walcowana na gor\xB9"
+                                 "co, pr\xF3"
+                                 "by poprzeczne");
     series->sampleCount = 1 + variant % MaxSamplesPerSeries;
     for (int s = 0; s < series->sampleCount; ++s) {
         SampleRecord &x = series->samples[s];
@@ -54,7 +56,8 @@ std::vector<std::uint8_t> Image(int variant, bool withPhrase)
     return out;
 }
 
-struct Tree {
+struct Tree
+{
     std::string root;
     std::vector<std::string> files;
     std::string busyMonth;
@@ -62,7 +65,8 @@ struct Tree {
 
     Tree()
     {
-        root = (fs::temp_directory_path() / ("hk240_archive_bench_" + std::to_string(::getpid()))).string() + "/";
+        root = (fs::temp_directory_path() / ("hk240_archive_bench_" + std::to_string(::getpid()))).string() +
+               "/";
         std::vector<std::vector<std::uint8_t>> images;
         for (int v = 0; v < 20; ++v)
             images.push_back(Image(v, v % 10 == 3));

@@ -26,7 +26,8 @@ int main(int argc, char **argv)
             return 2;
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
         QDir().mkpath(dir);
-        const struct {
+        const struct
+        {
             const char *name;
             void (*paint)(QPainter &, const QRectF &);
         } icons[] = {{"hk240", hk240::PaintApplicationIcon}, {"hk240-ctrl", hk240::PaintSimulatorIcon}};

@@ -6,7 +6,8 @@
 
 namespace hk240 {
 
-StartOptions ParseStartOptions(const std::vector<std::string> &arguments, const char *xdgDataHome, const char *home)
+StartOptions ParseStartOptions(const std::vector<std::string> &arguments, const char *xdgDataHome,
+                               const char *home)
 {
     StartOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {

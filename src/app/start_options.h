@@ -9,7 +9,8 @@ namespace hk240 {
 // one; "-C DIR" starts it in DIR, and "--data-home" in the user's data folder
 // ($XDG_DATA_HOME/hk240, else ~/.local/share/hk240) as the desktop menu entry does. Either
 // directory is created when missing. Other arguments are left to the toolkit.
-struct StartOptions {
+struct StartOptions
+{
     std::string directory; // empty: stay where started
     bool help = false;
     std::string error; // a message for the terminal; the program then ends with status 2
@@ -21,8 +22,9 @@ StartOptions ParseStartOptions(const std::vector<std::string> &arguments, const 
 int EnterStartDirectory(const std::string &directory);
 
 // Printed on the terminal (UTF-8).
-inline constexpr const char *StartUsage = "Użycie: hk240 [-C KATALOG | --data-home]\n"
-                                          "  -C KATALOG    katalog roboczy z plikami stanowiska\n"
-                                          "  --data-home   katalog danych użytkownika ($XDG_DATA_HOME/hk240)\n";
+inline constexpr const char *StartUsage =
+    "Użycie: hk240 [-C KATALOG | --data-home]\n"
+    "  -C KATALOG    katalog roboczy z plikami stanowiska\n"
+    "  --data-home   katalog danych użytkownika ($XDG_DATA_HOME/hk240)\n";
 
 } // namespace hk240

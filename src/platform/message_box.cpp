@@ -161,8 +161,8 @@ void FitTitle(QMessageBox &box)
 {
     // The box sizes itself to its text; a spacer across its grid keeps it as wide as its title.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleFitWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(TitleFitWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 } // namespace hk240

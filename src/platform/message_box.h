@@ -19,7 +19,8 @@ class ModalDialog;
 enum class MessageIcon { None, Error, Warning, Information, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
-struct MessageRequest {
+struct MessageRequest
+{
     QString text;
     QString title;
     MessageIcon icon = MessageIcon::None;

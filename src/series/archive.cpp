@@ -112,7 +112,8 @@ private:
     // False once cancelled: the walk then ends at every level.
     bool Walk(const std::string &relativeDir)
     {
-        struct Entry {
+        struct Entry
+        {
             std::string name;
             bool directory;
         };
@@ -131,7 +132,8 @@ private:
             if (file && EndsWithBin(NameOf(entry)))
                 entries.push_back({NameOf(entry), false});
         });
-        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry &a, const Entry &b) { return a.name < b.name; });
         for (const Entry &e : entries) {
             if (cancel_.load(std::memory_order_relaxed)) {
                 outcome_.cancelled = true;
@@ -168,7 +170,9 @@ private:
             return SearchPhrase(relative);
         case SearchCriterion::CreationDate:
         case SearchCriterion::ModificationDate: {
-            struct statx sx {};
+            struct statx sx
+            {
+            };
             if (::statx(AT_FDCWD, (root_ + relative).c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) != 0)
                 return true;
             std::int64_t t = Nanoseconds(sx.stx_mtime);
@@ -277,7 +281,8 @@ std::vector<ArchiveHeat> ListArchiveHeats(const std::string &root, std::string_v
             return;
         const size_t at = DescendingPolishPosition(shown, heat);
         shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), heat);
-        heats.insert(heats.begin() + static_cast<std::ptrdiff_t>(at), ArchiveHeat{std::move(heat), std::move(name)});
+        heats.insert(heats.begin() + static_cast<std::ptrdiff_t>(at),
+                     ArchiveHeat{std::move(heat), std::move(name)});
     });
     return heats;
 }
@@ -296,8 +301,9 @@ std::string ArchiveRelativePath(std::string_view year, int month, std::string_vi
 
 const char *PolishMonthName(int month)
 {
-    static const char *const names[12] = {"Styczeń", "Luty",     "Marzec",    "Kwiecień", "Maj",        "Czerwiec",
-                                          "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+    static const char *const names[12] = {"Styczeń",  "Luty",        "Marzec",   "Kwiecień",
+                                          "Maj",      "Czerwiec",    "Lipiec",   "Sierpień",
+                                          "Wrzesień", "Październik", "Listopad", "Grudzień"};
     return month >= 1 && month <= 12 ? names[month - 1] : "";
 }
 
@@ -382,8 +388,8 @@ CalendarDate LocalToday()
     return LocalDateOf(static_cast<std::int64_t>(std::time(nullptr)) * 1000000000);
 }
 
-SearchOutcome SearchArchive(const std::string &root, const SearchCriteria &criteria, const std::atomic<bool> &cancel,
-                            const SearchEvents &events)
+SearchOutcome SearchArchive(const std::string &root, const SearchCriteria &criteria,
+                            const std::atomic<bool> &cancel, const SearchEvents &events)
 {
     return Walker(root, criteria, cancel, events).Run();
 }

@@ -17,7 +17,8 @@ std::vector<std::string> ListArchiveYears(const std::string &root);
 // Months 1..12 present in the year as two-digit directories, December first.
 std::vector<int> ListArchiveMonths(const std::string &root, std::string_view year);
 
-struct ArchiveHeat {
+struct ArchiveHeat
+{
     std::string shown;    // the heat number: file name less ".bin", "_" turned into "/"
     std::string fileName; // the file name as stored
 };
@@ -33,7 +34,8 @@ bool HeatNumberOfFileName(std::string_view fileName, std::int64_t &number);
 // Whole number typed into a range box: optional sign, digits, saturated to the int range.
 bool ParseHeatBound(std::string_view text, std::int64_t &value);
 
-struct CalendarDate {
+struct CalendarDate
+{
     int day = 0, month = 0, year = 0;
 };
 int DaysInMonth(int month, int year);
@@ -48,7 +50,8 @@ CalendarDate LocalToday();
 
 enum class SearchCriterion { HeatNumber, Phrase, CreationDate, ModificationDate };
 
-struct SearchCriteria {
+struct SearchCriteria
+{
     SearchCriterion criterion = SearchCriterion::HeatNumber;
     std::int64_t heatFrom = 0;
     std::int64_t heatTo = 0;
@@ -58,13 +61,15 @@ struct SearchCriteria {
     CalendarDate toDate;
 };
 
-struct SearchHit {
+struct SearchHit
+{
     std::string relativePath; // from the root, "/" separated, bytes as stored
     std::int64_t heatNumber = 0;
     std::int64_t time = 0; // the creation or modification time that matched, nanoseconds
 };
 
-struct SearchEvents {
+struct SearchEvents
+{
     std::function<void(const SearchHit &)> hit;
     // The phrase search is about to read this file.
     std::function<void(const std::string &relativePath)> reading;
@@ -72,7 +77,8 @@ struct SearchEvents {
     std::function<void(const std::string &relativePath, int error)> fileError;
 };
 
-struct SearchOutcome {
+struct SearchOutcome
+{
     bool cancelled = false;
     // Some file had no birth time on its file system; its modification time stood in.
     bool creationTimeMissing = false;
@@ -83,8 +89,8 @@ struct SearchOutcome {
 // so one tree always gives one list. Directory links are not followed. Files ending in ".bin" in
 // any case are tested by the criterion and each hit is reported as it is found. Checks `cancel`
 // before each entry and between reads of a file.
-SearchOutcome SearchArchive(const std::string &root, const SearchCriteria &criteria, const std::atomic<bool> &cancel,
-                            const SearchEvents &events);
+SearchOutcome SearchArchive(const std::string &root, const SearchCriteria &criteria,
+                            const std::atomic<bool> &cancel, const SearchEvents &events);
 
 // Lines of a stream that contain `phrase`, read in blocks of `blockSize` bytes through `read`
 // (returns bytes read, 0 at the end, -1 with errno set on failure). -1 on a read error, -2 when

@@ -20,8 +20,8 @@ class CArchiveDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CArchiveDlg(QWidget *parent, const AcceleratorTable *keys, const AcceleratorTable *searchKeys, std::string root,
-                SeriesOpener opener);
+    CArchiveDlg(QWidget *parent, const AcceleratorTable *keys, const AcceleratorTable *searchKeys,
+                std::string root, SeriesOpener opener);
 
 protected:
     void OnInitDialog() override;

@@ -76,7 +76,8 @@ QSpinBox *DateBox(QWidget *parent, const char *name, int low, int high)
 
 } // namespace
 
-CFileSearchDlg::CFileSearchDlg(QWidget *parent, const AcceleratorTable *keys, std::string root, SeriesOpener opener)
+CFileSearchDlg::CFileSearchDlg(QWidget *parent, const AcceleratorTable *keys, std::string root,
+                               SeriesOpener opener)
     : ModalDialog(parent, keys), root_(std::move(root)), opener_(std::move(opener))
 {
     setObjectName(QStringLiteral("fileSearch"));
@@ -177,7 +178,8 @@ CFileSearchDlg::CFileSearchDlg(QWidget *parent, const AcceleratorTable *keys, st
                 SetCriterion(c);
         });
     }
-    for (auto [day, month, year] : {std::tuple{fromDay_, fromMonth_, fromYear_}, std::tuple{toDay_, toMonth_, toYear_}}) {
+    for (auto [day, month, year] :
+         {std::tuple{fromDay_, fromMonth_, fromYear_}, std::tuple{toDay_, toMonth_, toYear_}}) {
         auto follow = [this, d = day, m = month, y = year] { FollowMonth(d, m, y); };
         connect(month, &QSpinBox::valueChanged, this, follow);
         connect(year, &QSpinBox::valueChanged, this, follow);
@@ -200,7 +202,8 @@ CFileSearchDlg::~CFileSearchDlg()
 void CFileSearchDlg::OnInitDialog()
 {
     const CalendarDate today = LocalToday();
-    for (auto [day, month, year] : {std::tuple{fromDay_, fromMonth_, fromYear_}, std::tuple{toDay_, toMonth_, toYear_}}) {
+    for (auto [day, month, year] :
+         {std::tuple{fromDay_, fromMonth_, fromYear_}, std::tuple{toDay_, toMonth_, toYear_}}) {
         year->setValue(today.year);
         month->setValue(today.month);
         FollowMonth(day, month, year);
@@ -266,7 +269,8 @@ void CFileSearchDlg::EnableFields()
         box->setEnabled(idle && dates);
     ButtonFor(cmd::FileSearchOpen)->setEnabled(idle);
     ButtonFor(IdCancel)->setEnabled(idle);
-    ButtonFor(cmd::FileSearchStart)->setText(idle ? QStringLiteral("Szukaj <F12>") : QStringLiteral("Anuluj <Esc>"));
+    ButtonFor(cmd::FileSearchStart)
+        ->setText(idle ? QStringLiteral("Szukaj <F12>") : QStringLiteral("Anuluj <Esc>"));
 }
 
 bool CFileSearchDlg::TakeCriteria(SearchCriteria &criteria)
@@ -277,7 +281,8 @@ bool CFileSearchDlg::TakeCriteria(SearchCriteria &criteria)
     case SearchCriterion::HeatNumber:
         if (!ParseHeatBound(heatFrom_->text().toStdString(), criteria.heatFrom) || criteria.heatFrom < 0 ||
             !ParseHeatBound(heatTo_->text().toStdString(), criteria.heatTo)) {
-            ShowMessage(this, QStringLiteral("Numer protokołu poza zakresem !!!"), windowTitle(), MessageIcon::None);
+            ShowMessage(this, QStringLiteral("Numer protokołu poza zakresem !!!"), windowTitle(),
+                        MessageIcon::None);
             return false;
         }
         return true;
@@ -366,7 +371,8 @@ void CFileSearchDlg::Drain()
     int row = first;
     for (const SearchHit &hit : taken.hits) {
         auto *name = new QTableWidgetItem(FromCp1250(hit.relativePath));
-        name->setData(PathRole, QByteArray(hit.relativePath.data(), static_cast<qsizetype>(hit.relativePath.size())));
+        name->setData(PathRole,
+                      QByteArray(hit.relativePath.data(), static_cast<qsizetype>(hit.relativePath.size())));
         results_->setItem(row, 0, name);
         if (running_.criterion == SearchCriterion::HeatNumber)
             results_->setItem(row, 1, new QTableWidgetItem(QString::number(hit.heatNumber)));
@@ -401,7 +407,8 @@ void CFileSearchDlg::Finish()
                               .arg(DateText(running_.fromDate) + QLatin1Char(' ')) +
                           QStringLiteral("  do: %1").arg(DateText(running_.toDate));
         if (outcome_.creationTimeMissing)
-            summary += QStringLiteral(" (system plików nie zapisuje daty utworzenia, użyto daty modyfikacji)");
+            summary +=
+                QStringLiteral(" (system plików nie zapisuje daty utworzenia, użyto daty modyfikacji)");
         status_->setText(summary);
     }
     results_->setFocus();

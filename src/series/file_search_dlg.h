@@ -41,7 +41,8 @@ protected:
                                const std::atomic<bool> &cancel, const SearchEvents &events);
 
 private:
-    struct Pending {
+    struct Pending
+    {
         std::vector<SearchHit> hits;
         std::vector<std::pair<std::string, int>> errors;
         std::string reading;

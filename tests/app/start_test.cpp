@@ -11,7 +11,8 @@ using namespace hk240;
 
 TEST(StartOptions, DirectoryFromTheCommandLine)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> args;
         const char *xdg;
         std::string directory;
@@ -23,7 +24,7 @@ TEST(StartOptions, DirectoryFromTheCommandLine)
         {{"--data-home"}, "/x/data", "/x/data/hk240", false},
         {{"--data-home"}, nullptr, "/home/jan/.local/share/hk240", false},
         {{"--data-home"}, "relative", "/home/jan/.local/share/hk240", false}, // ignored when relative
-        {{"-platform", "offscreen", "-C", "a"}, nullptr, "a", false},       // the toolkit's own stay
+        {{"-platform", "offscreen", "-C", "a"}, nullptr, "a", false},         // the toolkit's own stay
         {{"-C"}, nullptr, "", true},
         {{"-C", "a", "-C", "b"}, nullptr, "", true},
     };
@@ -62,7 +63,7 @@ TEST(SampleCalibration, MatchesTheSimulator)
     ASSERT_EQ(ReadCalibrationFile(HK240_SOURCE_DIR "/data/hk240.par", set), 0);
     for (int c = 0; c < ChannelCount; ++c)
         EXPECT_EQ(set.channels[c].calibrated, c == 1 || c == 6 ? 1 : 0) << c;
-    EXPECT_NEAR(ConvertReading(set, 1234 * 0.001, 6), 123.4, 1e-9);  // 1234 counts of 0,1 kN
-    EXPECT_NEAR(ConvertReading(set, 500 * 0.002, 1), 5.0, 1e-9);     // 500 counts of 0,01 mm
+    EXPECT_NEAR(ConvertReading(set, 1234 * 0.001, 6), 123.4, 1e-9); // 1234 counts of 0,1 kN
+    EXPECT_NEAR(ConvertReading(set, 500 * 0.002, 1), 5.0, 1e-9);    // 500 counts of 0,01 mm
     EXPECT_TRUE(AnyForceChannelCalibrated(set));
 }

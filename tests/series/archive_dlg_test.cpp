@@ -200,7 +200,8 @@ bool SearchDone(CFileSearchDlg &d)
 
 TEST_F(SearchWindow, HeatNumberSearchListsHitsWithTheirNumbersAndOpensOne)
 {
-    for (const char *f : {"2024/01/15A.bin", "2024/01/A15.bin", "2023/05/015.bin", "2023/05/0.bin", "2023/05/x.bin"})
+    for (const char *f :
+         {"2024/01/15A.bin", "2024/01/A15.bin", "2023/05/015.bin", "2023/05/0.bin", "2023/05/x.bin"})
         File(f);
     Run([&](CFileSearchDlg &d) {
         auto *results = Child<QTableWidget>(&d, "results");
@@ -244,13 +245,16 @@ TEST_F(SearchWindow, InputErrorsRefuseTheSearch)
 {
     File("2024/01/15.bin");
     Run([&](CFileSearchDlg &d) {
-        struct Case {
+        struct Case
+        {
             const char *option;
             std::function<void()> set;
             QString message;
         } cases[] = {
-            {"byHeat", [&] { SetField(&d, "heatFrom", "-1"); }, QStringLiteral("Numer protokołu poza zakresem !!!")},
-            {"byHeat", [&] { SetField(&d, "heatFrom", "1,5"); }, QStringLiteral("Numer protokołu poza zakresem !!!")},
+            {"byHeat", [&] { SetField(&d, "heatFrom", "-1"); },
+             QStringLiteral("Numer protokołu poza zakresem !!!")},
+            {"byHeat", [&] { SetField(&d, "heatFrom", "1,5"); },
+             QStringLiteral("Numer protokołu poza zakresem !!!")},
             {"byPhrase", [&] { SetField(&d, "phrase", ""); }, QStringLiteral("Puste pole edycyjne !!!")},
             {"byCreation",
              [&] {
@@ -340,7 +344,8 @@ protected:
 
 TEST_F(SearchWindow, WhileSearchingOnlyCancellingActs)
 {
-    struct Case {
+    struct Case
+    {
         const char *how;
         std::function<void(CFileSearchDlg &)> cancel;
         bool closes;

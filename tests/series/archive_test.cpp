@@ -55,8 +55,8 @@ protected:
 
 TEST_F(Archive, YearsMonthsAndHeatsAreListedInTheirOrder)
 {
-    for (const char *d : {"2024/07", "2024/7", "2024/13", "2024/12", "2024/01", "2024/00", "2023", "10000", "abc",
-                          "123"})
+    for (const char *d :
+         {"2024/07", "2024/7", "2024/13", "2024/12", "2024/01", "2024/00", "2023", "10000", "abc", "123"})
         fs::create_directories(dir / d);
     File("2022"); // a file, not a year
     EXPECT_EQ(ListArchiveYears(root), (std::vector<std::string>{"2024", "2023", "10000"}));
@@ -85,14 +85,15 @@ TEST_F(Archive, YearsMonthsAndHeatsAreListedInTheirOrder)
 
 TEST(ArchiveNumbers, HeatNumberOfFileNameAndBounds)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool has;
         std::int64_t number;
     } cases[] = {
-        {"15A.bin", true, 15},  {"A15.bin", true, 15}, {"015.bin", true, 15}, {"0.bin", false, 0},
-        {"x.bin", false, 0},    {"abc.bin", false, 0}, {"10.bin", true, 10},  {"7_2005.bin", true, 7},
-        {"99999999999999.bin", true, INT32_MAX},
+        {"15A.bin", true, 15}, {"A15.bin", true, 15},   {"015.bin", true, 15},
+        {"0.bin", false, 0},   {"x.bin", false, 0},     {"abc.bin", false, 0},
+        {"10.bin", true, 10},  {"7_2005.bin", true, 7}, {"99999999999999.bin", true, INT32_MAX},
     };
     for (const Case &c : cases) {
         std::int64_t n = -1;
@@ -101,13 +102,19 @@ TEST(ArchiveNumbers, HeatNumberOfFileNameAndBounds)
             EXPECT_EQ(n, c.number) << c.name;
         }
     }
-    struct Bound {
+    struct Bound
+    {
         const char *text;
         bool ok;
         std::int64_t value;
     } bounds[] = {
-        {"10", true, 10},           {" -5 ", true, -5}, {"99999999999", true, INT32_MAX},
-        {"-99999999999", true, INT32_MIN}, {"1x", false, 0}, {"", false, 0}, {"-", false, 0},
+        {"10", true, 10},
+        {" -5 ", true, -5},
+        {"99999999999", true, INT32_MAX},
+        {"-99999999999", true, INT32_MIN},
+        {"1x", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
     };
     for (const Bound &b : bounds) {
         std::int64_t v = 0;
@@ -121,7 +128,8 @@ TEST(ArchiveNumbers, HeatNumberOfFileNameAndBounds)
 TEST(ArchiveDates, RangesAreCheckedAsTheDateBoxesAllow)
 {
     const CalendarDate today{13, 12, 2026};
-    struct Case {
+    struct Case
+    {
         CalendarDate from, to;
         bool valid;
     } cases[] = {
@@ -140,8 +148,8 @@ TEST(ArchiveDates, RangesAreCheckedAsTheDateBoxesAllow)
 
 TEST_F(Archive, HeatNumberRangeSearchListsInPathOrder)
 {
-    for (const char *f : {"2024/01/15A.bin", "2024/01/A15.bin", "2023/05/015.bin", "2023/05/0.bin", "2023/05/x.bin",
-                          "2023/05/25.bin", "2023/05/16.txt", "2023/05/12.BIN"})
+    for (const char *f : {"2024/01/15A.bin", "2024/01/A15.bin", "2023/05/015.bin", "2023/05/0.bin",
+                          "2023/05/x.bin", "2023/05/25.bin", "2023/05/16.txt", "2023/05/12.BIN"})
         File(f);
     SearchCriteria c;
     c.heatFrom = 10;
@@ -187,7 +195,8 @@ long long NaiveLines(const std::string &text, const std::string &phrase)
     size_t start = 0;
     for (;;) {
         const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (line.find(phrase) != std::string::npos)
             ++n;
         if (end == std::string::npos)
@@ -198,8 +207,10 @@ long long NaiveLines(const std::string &text, const std::string &phrase)
 
 TEST(ArchivePhrase, StreamedCountMatchesLineByLineForEveryBlockSize)
 {
-    const std::string binary = std::string("HK12\0\x01stal", 10) + std::string(300, '\x7f') + "stal S235\nstal";
-    struct Case {
+    const std::string binary =
+        std::string("HK12\0\x01stal", 10) + std::string(300, '\x7f') + "stal S235\nstal";
+    struct Case
+    {
         std::string text, phrase;
     } cases[] = {
         {"stal S235\nnic\nS235 stal S235\n", "S235"}, // at a line start and twice in one line
