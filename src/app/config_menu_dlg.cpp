@@ -38,7 +38,8 @@ CConfigMenuDlg::CConfigMenuDlg(QWidget *parent, AppState &state)
     OnCommand(cmd::Calibration, [this] { OnCalibration(); });
     OnCommand(cmd::Settings, [this] { OnSettings(); });
     OnCommand(IdOk, [] {});
-    setFixedWidth(240);
+    layout->addStrut(240);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CConfigMenuDlg::OnInitDialog()

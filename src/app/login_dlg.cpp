@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace hk240 {
@@ -49,8 +50,19 @@ CLoginDlg::CLoginDlg(QWidget *parent, AppState &state)
     addButton(QStringLiteral("Anuluj <Esc>"), IdCancel, "cancel");
     addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
     layout->addLayout(buttons);
-    setFixedWidth(300);
+    layout->addStrut(300);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     name_->setFocus();
+}
+
+void CLoginDlg::showEvent(QShowEvent *event)
+{
+    // Over the main menu wherever the window manager put it, not where the toolkit guessed it would be.
+    if (QWidget *opener = parentWidget(); opener && opener->isVisible()) {
+        const QRect over = opener->window()->frameGeometry();
+        move(over.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    ModalDialog::showEvent(event);
 }
 
 void CLoginDlg::OnOK()

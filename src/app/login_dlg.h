@@ -19,6 +19,7 @@ public:
 
 protected:
     void OnOK() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     AppState &state_;

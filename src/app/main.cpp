@@ -1,14 +1,38 @@
 #include "app/app_state.h"
 #include "app/picture_panel_widget.h"
+#include "app/start_options.h"
 #include "app/test_app.h"
 #include "platform/process_settings.h"
 
 #include <QApplication>
 
+<<<<<<< HEAD
+=======
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+>>>>>>> h8
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char **argv)
 {
+    // Before the toolkit starts: the working directory is where the workstation's files live.
+    const hk240::StartOptions options = hk240::ParseStartOptions(
+        std::vector<std::string>(argv + 1, argv + argc), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (options.help || !options.error.empty()) {
+        if (!options.error.empty())
+            std::fprintf(stderr, "%s\n", options.error.c_str());
+        std::fputs(hk240::StartUsage, options.help ? stdout : stderr);
+        return options.help ? 0 : 2;
+    }
+    if (!options.directory.empty() && hk240::EnterStartDirectory(options.directory) != 0) {
+        std::fprintf(stderr, "hk240: katalog %s: %s\n", options.directory.c_str(), std::strerror(errno));
+        return 1;
+    }
     QApplication app(argc, argv);
     hk240::ApplyProcessSettings();
     QApplication::setApplicationName(QStringLiteral("hk240"));

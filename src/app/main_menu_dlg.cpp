@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace hk240 {
 
@@ -78,7 +79,9 @@ CMainMenuDlg::CMainMenuDlg(QWidget *parent, AppState &state)
     OnCommand(cmd::Archive, [this] { OnArchive(); });
     OnCommand(cmd::Configuration, [this] { OnConfiguration(); });
     OnCommand(cmd::Relogin, [this] { OnRelogin(); });
-    setFixedWidth(400);
+    // Fixed size, at least 400 pixels wide and wider where a long owner name needs it.
+    layout->addStrut(400);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CMainMenuDlg::OnInitDialog()
@@ -126,6 +129,11 @@ void CMainMenuDlg::OnInitDialog()
 void CMainMenuDlg::OnTimer(int id)
 {
     if (id != LoginTimer)
+        return;
+    // The login is centred over this window, so it waits until the window manager has placed it
+    // (a second at most).
+    const QWindow *window = windowHandle();
+    if (isVisible() && window && !window->isExposed() && ++loginWaits_ < 200)
         return;
     KillTimer(LoginTimer);
     Login();

@@ -41,6 +41,7 @@ private:
     QLabel *version_;
     QLabel *owner_;
     QLabel *maker_;
+    int loginWaits_ = 0;
 };
 
 } // namespace hk240

@@ -95,6 +95,11 @@ void PicturePanelWidget::paintEvent(QPaintEvent *)
     DrawPicture(g, area, true);
 }
 
+void PaintApplicationIcon(QPainter &g, const QRectF &area)
+{
+    DrawPicture(g, area, false);
+}
+
 QIcon ApplicationIcon()
 {
     QIcon icon;

@@ -2,6 +2,9 @@
 
 #include "platform/modal_dialog.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,6 +41,7 @@ public:
             box.setDefaultButton(def);
         if (r.buttons == MessageButtons::YesNo)
             box.setEscapeButton(QMessageBox::No);
+        FitTitle(box);
         box.exec();
         ReturnFocus(parent);
         switch (box.standardButton(box.clickedButton())) {
@@ -151,12 +155,28 @@ void ScriptedMessages::OnDialog(const QString &className, std::function<int(Moda
     handlers_[className].push_back(std::move(handler));
 }
 
+<<<<<<< HEAD
 size_t ScriptedMessages::UnusedDialogHandlers() const
 {
     size_t count = 0;
     for (const auto &entry : handlers_)
         count += entry.second.size();
     return count;
+=======
+int TitleFitWidth(const QString &title)
+{
+    QFont caption = QApplication::font();
+    caption.setBold(true);
+    return QFontMetrics(caption).horizontalAdvance(title) + 140;
+}
+
+void FitTitle(QMessageBox &box)
+{
+    // The box sizes itself to its text; a spacer across its grid keeps it as wide as its title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleFitWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+>>>>>>> h8
 }
 
 } // namespace hk240

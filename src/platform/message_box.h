@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace hk240 {
@@ -21,7 +22,8 @@ class ModalDialog;
 enum class MessageIcon { None, Error, Warning, Information, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
-struct MessageRequest {
+struct MessageRequest
+{
     QString text;
     QString title;
     MessageIcon icon = MessageIcon::None;
@@ -94,4 +96,16 @@ private:
     std::map<QString, std::deque<std::function<int(ModalDialog &)>>> handlers_;
 };
 
+<<<<<<< HEAD
+=======
+// Width a message box needs for the window manager to show its whole title (bold caption, the
+// title bar's buttons and icon beside it).
+int TitleFitWidth(const QString &title);
+// Widens the box to TitleFitWidth of its title.
+void FitTitle(QMessageBox &box);
+
+// Class name without namespace, as the scripted service names dialogs.
+QString DialogClassName(const QWidget &dialog);
+
+>>>>>>> h8
 } // namespace hk240

@@ -1,12 +1,17 @@
 #include "platform/process_settings.h"
 #include "simulator/simulator_dlg.h"
+#include "simulator/simulator_icon_paint.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+<<<<<<< HEAD
     hk240::ApplyProcessSettings();
+=======
+    QApplication::setWindowIcon(hk240::SimulatorIcon());
+>>>>>>> h8
     hk240::CSimulatorDlg dialog;
     dialog.exec();
     return 0;

@@ -1,5 +1,7 @@
 #include "simulator/simulator_dlg.h"
 
+#include "simulator/simulator_icon_paint.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
@@ -59,6 +61,7 @@ void Show(QSlider *slider, int value)
 CSimulatorDlg::CSimulatorDlg(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle("HK240 Control");
+    setWindowIcon(SimulatorIcon());
     setObjectName("CSimulatorDlg");
 
     forceEdit = MakeEdit(this, "forceEdit", 0, MaxForceCounts);

@@ -4,4 +4,5 @@ list(APPEND HK240_CORE_SOURCES
 
 list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/simulator_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/simulator_icon_paint.cpp
 )

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -431,4 +432,67 @@ TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
     EXPECT_EQ(copy.profileCount, 3);
     EXPECT_STREQ(copy.profiles[1].name, "jan");
     EXPECT_STREQ(copy.profiles[2].name, "nowa");
+}
+
+TEST_F(Shell, MenusAndLoginHaveAFixedSizeAndShowALongOwnerName)
+{
+    WriteFiles({Profile("admin", "", 0)}, 0);
+    ProgramConfig c;
+    ASSERT_EQ(ReadProgramConfig(state->workingDirectory + "hk240.kfg", c), 0);
+    const std::string longName(49, 'W');
+    SetText(c.ownerNameLine1, longName);
+    ASSERT_EQ(WriteProgramConfig(state->workingDirectory + "hk240.kfg", c), 0);
+
+    RunMainMenu([&](CMainMenuDlg &menu) {
+        menu.show();
+        CConfigMenuDlg config(&menu, *state);
+        CLoginDlg login(&menu, *state);
+        for (QWidget *w : {static_cast<QWidget *>(&menu), static_cast<QWidget *>(&config),
+                           static_cast<QWidget *>(&login)}) {
+            w->show();
+            EXPECT_EQ(w->minimumSize(), w->maximumSize()) << w->objectName().toStdString();
+            const QSize before = w->size();
+            w->resize(before.width(), 1005);
+            EXPECT_EQ(w->size(), before) << w->objectName().toStdString();
+        }
+        EXPECT_GE(menu.width(), 400);
+        auto *owner = Child<QLabel>(&menu, "owner");
+        EXPECT_GE(owner->width(), owner->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
+    });
+}
+
+TEST_F(Shell, LoginIsCentredOverTheMainMenu)
+{
+    WriteFiles({Profile("admin", "", 0)}, 1);
+    QRect menuFrame;
+    script.OnDialog(QStringLiteral("CLoginDlg"), [&](ModalDialog &d) {
+        d.show();
+        const QPoint offset = d.frameGeometry().center() - menuFrame.center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+        return IdCancel;
+    });
+    script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &d) {
+        d.move(610, 330);
+        d.show();
+        menuFrame = d.frameGeometry();
+        EXPECT_TRUE(WaitFor([&] { return script.dialogsRun.size() == 2; }));
+        return d.result();
+    });
+    CMainMenuDlg menu(nullptr, *state);
+    menu.DoModal();
+    EXPECT_EQ(script.dialogsRun.back(), QStringLiteral("CLoginDlg"));
+}
+
+TEST(ShellMessages, ABoxIsAsWideAsItsTitle)
+{
+    for (const QString &title : {caption, QStringLiteral("HK240 Logowanie")}) {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText(QStringLiteral("!"));
+        box.setIcon(QMessageBox::Warning);
+        FitTitle(box);
+        box.show();
+        EXPECT_GE(box.width(), TitleFitWidth(title)) << title.toStdString();
+        EXPECT_GT(TitleFitWidth(title), QFontMetrics(box.font()).horizontalAdvance(title));
+    }
 }

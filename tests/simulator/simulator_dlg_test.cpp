@@ -60,3 +60,10 @@ TEST(SimulatorDialog, ControlsCoupleAndRestartAndPublish)
 }
 
 } // namespace
+
+TEST(SimulatorDialog, HasItsOwnIcon)
+{
+    hk240::CSimulatorDlg dialog;
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_FALSE(dialog.windowIcon().pixmap(32, 32).toImage().isNull());
+}
