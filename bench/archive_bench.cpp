@@ -6,6 +6,7 @@
 #include "series/archive.h"
 #include "series/series_file.h"
 
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -52,7 +53,8 @@ std::vector<std::uint8_t> Image(int variant, bool withPhrase)
         }
     }
     std::vector<std::uint8_t> out;
-    BuildSeriesImage(*series, out);
+    if (!BuildSeriesImage(*series, out))
+        std::abort();
     return out;
 }
 

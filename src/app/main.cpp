@@ -6,14 +6,10 @@
 
 #include <QApplication>
 
-<<<<<<< HEAD
-=======
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
->>>>>>> h8
 #include <memory>
 #include <string>
 #include <vector>

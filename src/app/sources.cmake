@@ -3,11 +3,8 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/program_config.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accelerator_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/user_profiles.cpp
-<<<<<<< HEAD
     ${CMAKE_CURRENT_LIST_DIR}/program_settings.cpp
-=======
     ${CMAKE_CURRENT_LIST_DIR}/start_options.cpp
->>>>>>> h8
 )
 
 list(APPEND HK240_UI_SOURCES

@@ -155,14 +155,14 @@ void ScriptedMessages::OnDialog(const QString &className, std::function<int(Moda
     handlers_[className].push_back(std::move(handler));
 }
 
-<<<<<<< HEAD
 size_t ScriptedMessages::UnusedDialogHandlers() const
 {
     size_t count = 0;
     for (const auto &entry : handlers_)
         count += entry.second.size();
     return count;
-=======
+}
+
 int TitleFitWidth(const QString &title)
 {
     QFont caption = QApplication::font();
@@ -176,7 +176,6 @@ void FitTitle(QMessageBox &box)
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
         grid->addItem(new QSpacerItem(TitleFitWidth(box.windowTitle()), 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
->>>>>>> h8
 }
 
 } // namespace hk240

@@ -96,16 +96,10 @@ private:
     std::map<QString, std::deque<std::function<int(ModalDialog &)>>> handlers_;
 };
 
-<<<<<<< HEAD
-=======
 // Width a message box needs for the window manager to show its whole title (bold caption, the
 // title bar's buttons and icon beside it).
 int TitleFitWidth(const QString &title);
 // Widens the box to TitleFitWidth of its title.
 void FitTitle(QMessageBox &box);
 
-// Class name without namespace, as the scripted service names dialogs.
-QString DialogClassName(const QWidget &dialog);
-
->>>>>>> h8
 } // namespace hk240

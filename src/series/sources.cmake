@@ -3,11 +3,8 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recent_series.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
-<<<<<<< HEAD
     ${CMAKE_CURRENT_LIST_DIR}/results_table.cpp
-=======
     ${CMAKE_CURRENT_LIST_DIR}/archive.cpp
->>>>>>> h8
 )
 
 list(APPEND HK240_UI_SOURCES

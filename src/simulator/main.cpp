@@ -7,11 +7,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-<<<<<<< HEAD
     hk240::ApplyProcessSettings();
-=======
     QApplication::setWindowIcon(hk240::SimulatorIcon());
->>>>>>> h8
     hk240::CSimulatorDlg dialog;
     dialog.exec();
     return 0;
