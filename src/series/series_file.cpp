@@ -500,6 +500,9 @@ int SaveSeries(SeriesData &series, bool recordInList)
         return -1;
     if (recordInList)
         RecentSeriesList().Enter(path);
+    // From now on the series lives in this file, whatever test date or heat number it records later.
+    if (series.filePath[0] == 0)
+        SetText(series.filePath, path);
     series.isNew = 0;
     return 0;
 }

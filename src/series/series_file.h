@@ -49,8 +49,9 @@ bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber);
 bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
 
 // Writes the series to `filePath`, or to SeriesFileName when that is empty, through a temporary
-// file: a failed save keeps the previous file. On success clears isNew and, with `recordInList`,
-// enters the path in the recent-series list. 0 or -1.
+// file: a failed save keeps the previous file. On success clears isNew, keeps the path written in
+// `filePath` (a series stays in the file it was first saved to) and, with `recordInList`, enters the
+// path in the recent-series list. 0 or -1.
 int SaveSeries(SeriesData &series, bool recordInList);
 
 // Takes over a whole series image (versions 10 to 12) only when every check passed; a refused

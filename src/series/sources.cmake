@@ -3,6 +3,7 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recent_series.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_entry.cpp
 )
 
 list(APPEND HK240_UI_SOURCES

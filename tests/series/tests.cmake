@@ -2,6 +2,7 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/series_data_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_entry_test.cpp
 )
 
 # LoadSeries under libFuzzer: a clang sub-build, a seed corpus written by the saver, and a bounded run.

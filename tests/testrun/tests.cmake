@@ -1,1 +1,4 @@
 # Tests of this subsystem: hk240_core_test(name file...) / hk240_ui_test(name file...).
+hk240_core_test(new_test_flow_test
+    ${CMAKE_CURRENT_LIST_DIR}/new_test_flow_test.cpp
+)
