@@ -1,6 +1,7 @@
 #include "app/accelerator_tables.h"
 
 #include "platform/command_ids.h"
+#include "series/sample_data_ids.h"
 
 #include <initializer_list>
 
@@ -129,7 +130,7 @@ AcceleratorTable LoadAcceleratorTable(int resourceId)
         t = {esc, f12ok, {F(10), ModNone, cmd::AutoCorrectionF10}};
         break;
     case 287: // sample data
-        t = {f12ok, {F(8), ModNone, 1172}, esc};
+        t = {f12ok, {F(8), ModNone, sample_data::SettingsCommand}, esc};
         break;
     case 221: // live readings
         Letter(t, 'S', 1009);

@@ -9,4 +9,6 @@ list(APPEND HK240_CORE_SOURCES
 list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_data_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recent_series_dlg.cpp
 )

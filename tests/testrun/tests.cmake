@@ -2,3 +2,6 @@
 hk240_core_test(new_test_flow_test
     ${CMAKE_CURRENT_LIST_DIR}/new_test_flow_test.cpp
 )
+hk240_ui_test(new_test_dlg_test
+    ${CMAKE_CURRENT_LIST_DIR}/new_test_dlg_test.cpp
+)
