@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/qt_text.h"
-#include "series/sample_data_ids.h"
+#include "series/series_ids.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -44,9 +44,10 @@ void MakeReadOnly(QLineEdit *edit)
 } // namespace
 
 CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const CalibrationSet &calibration,
-                               const ChartSettings &chartDefaults, const AcceleratorTable *accelerators,
-                               RunTestWindow runTest, RunSettingsWindow runSettings)
-    : ModalDialog(parent, accelerators), series_(series), entry_(series, calibration, chartDefaults),
+                               const ChartSettings &chartDefaults, const DataPaths &paths,
+                               const AcceleratorTable *accelerators, RunTestWindow runTest,
+                               RunSettingsWindow runSettings)
+    : ModalDialog(parent, accelerators), series_(series), entry_(series, calibration, chartDefaults, paths),
       runTest_(std::move(runTest)), runSettings_(std::move(runSettings))
 {
     setObjectName(QStringLiteral("sampleData"));
@@ -187,8 +188,8 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
     auto *settings = new QPushButton(QStringLiteral("Ustawienia <F8>"), measureGroup);
     settings->setObjectName(QStringLiteral("settings"));
     settings->setAutoDefault(false);
-    AddButton(settings, sample_data::SettingsCommand);
-    OnCommand(sample_data::SettingsCommand, [this] { OnSettings(); });
+    AddButton(settings, cmd::SampleDataSettings);
+    OnCommand(cmd::SampleDataSettings, [this] { OnSettings(); });
     measureGrid->addWidget(settings, 2, 1);
     right->addWidget(measureGroup);
 

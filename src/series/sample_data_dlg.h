@@ -26,8 +26,8 @@ public:
     using RunSettingsWindow = std::function<int(ChartSettings &settings, QWidget *parent)>;
 
     CSampleDataDlg(QWidget *parent, SeriesData &series, const CalibrationSet &calibration,
-                   const ChartSettings &chartDefaults, const AcceleratorTable *accelerators,
-                   RunTestWindow runTest, RunSettingsWindow runSettings);
+                   const ChartSettings &chartDefaults, const DataPaths &paths,
+                   const AcceleratorTable *accelerators, RunTestWindow runTest, RunSettingsWindow runSettings);
 
     const SampleEntry &Entry() const { return entry_; }
 

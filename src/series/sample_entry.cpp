@@ -1,5 +1,6 @@
 #include "series/sample_entry.h"
 
+#include "charts/quantities.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
@@ -9,12 +10,6 @@
 namespace hk240 {
 
 namespace {
-
-// The entry rule's own rounding: floor(v * 10^n + 0.5) / 10^n.
-double RoundTo(double value, double scale)
-{
-    return std::floor(value * scale + 0.5) / scale;
-}
 
 constexpr DimensionBounds Bounds[] = {
     {0.1, 100, false}, // width
@@ -44,35 +39,12 @@ bool IsLeapYear(int year)
 
 } // namespace
 
-int XScaleCount(std::int32_t xQuantity)
-{
-    switch (xQuantity) {
-    case PercentElongation: return 10;
-    case Elongation: return 7;
-    case Time: return 7;
-    default: return 0;
-    }
-}
-
-int YScaleCount(std::int32_t yQuantity)
-{
-    switch (yQuantity) {
-    case Force: return 7;
-    case Stress: return 10;
-    default: return 0;
-    }
-}
-
 ChartSettings ClampChartSettings(ChartSettings s)
 {
-    if (XScaleCount(s.xQuantity) == 0)
-        s.xQuantity = PercentElongation;
-    if (YScaleCount(s.yQuantity) == 0)
-        s.yQuantity = Force;
-    if (s.xScaleIndex < 0 || s.xScaleIndex >= XScaleCount(s.xQuantity))
-        s.xScaleIndex = 0;
-    if (s.yScaleIndex < 0 || s.yScaleIndex >= YScaleCount(s.yQuantity))
-        s.yScaleIndex = 0;
+    s.xQuantity = ClampAxisQuantity(s.xQuantity);
+    s.yQuantity = ClampValueQuantity(s.yQuantity);
+    s.xScaleIndex = ClampScaleIndex(XQuantity(s.xQuantity), s.xScaleIndex);
+    s.yScaleIndex = ClampScaleIndex(YQuantity(s.yQuantity), s.yScaleIndex);
     return s;
 }
 
@@ -97,7 +69,7 @@ DimensionBounds BoundsOf(DimensionField field)
 std::optional<double> AcceptDimension(DimensionField field, double value)
 {
     const DimensionBounds b = BoundsOf(field);
-    const double rounded = RoundTo(value, 100);
+    const double rounded = RoundToHundredthDecimal(value);
     const bool below = b.upperIncluded ? rounded <= b.upper : rounded < b.upper;
     if (!(value >= b.lower && below))
         return std::nullopt;
@@ -114,12 +86,12 @@ std::optional<double> ReadDimension(DimensionField field, std::string_view text)
 
 std::string DimensionText(double value)
 {
-    return FormatNumber("%.02lf", RoundTo(value, 100));
+    return FormatNumber("%.02lf", RoundToHundredthDecimal(value));
 }
 
 std::optional<double> AcceptEnvironment(EnvironmentField field, double value)
 {
-    const double rounded = RoundTo(value, 10);
+    const double rounded = RoundToTenthDecimal(value);
     const bool humidity = field == EnvironmentField::Humidity;
     const double lower = humidity ? 0 : -20;
     const double upper = humidity ? 100 : 50;
@@ -202,8 +174,9 @@ std::string SeriesFullText(const SeriesData &series)
     return "Seria \"" + Cp1250ToUtf8(GetText(series.heatNumber)) + "\" zawiera już maksymalną ilość pomiarów.";
 }
 
-SampleEntry::SampleEntry(SeriesData &series, const CalibrationSet &calibration, const ChartSettings &defaults)
-    : series_(series), calibration_(calibration)
+SampleEntry::SampleEntry(SeriesData &series, const CalibrationSet &calibration, const ChartSettings &defaults,
+                         const DataPaths &paths)
+    : series_(series), calibration_(calibration), paths_(paths)
 {
     for (int i = 0; i < 5; ++i)
         accepted_[i] = InitialValues[i];
@@ -242,7 +215,7 @@ SampleEntry::Leave SampleEntry::LeaveDimension(DimensionField field, std::string
         leave.keepFocus = true;
         return leave;
     }
-    accepted = RoundTo(accepted, 100);
+    accepted = RoundToHundredthDecimal(accepted);
     leave.text = DimensionText(accepted);
     return leave;
 }
@@ -292,7 +265,7 @@ std::optional<SampleEntry::Refusal> SampleEntry::Submit(const SampleEntryInput &
         // The date names the new series' directories, so the existence check must use it.
         if (!IsTestDateText(testDate))
             return Refusal{BadTestDate, Field::TestDate};
-        if (SeriesFileExists(testDate, heat))
+        if (SeriesFileExists(testDate, heat, paths_))
             return Refusal{SeriesExists, Field::HeatNumber};
         SetText(series_.heatNumber, heat);
         SetText(series_.testNumber, Take(in.testNumber, sample_limits::TestNumber));
@@ -303,8 +276,10 @@ std::optional<SampleEntry::Refusal> SampleEntry::Submit(const SampleEntryInput &
                                      ? in.extensometerIndex
                                      : 1;
         series_.elongationChannel = in.encoder ? EncoderChannel : extensometer;
-        const int forceRange = in.forceRangeIndex >= 0 && in.forceRangeIndex < 4 ? in.forceRangeIndex : 2;
-        series_.forceChannel = forceRange + FirstForceChannel;
+        const int forceRange = in.forceRangeIndex >= 0 && in.forceRangeIndex < ForceRangeCount
+                                   ? in.forceRangeIndex
+                                   : ForceRangeIndex(Force200kNChannel);
+        series_.forceChannel = ForceChannelOfRange(forceRange);
     }
 
     SampleRecord &target = series_.samples[series_.sampleCount];

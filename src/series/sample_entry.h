@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/channel_calibration.h"
+#include "platform/data_paths.h"
 #include "series/series_data.h"
 
 #include <cstdint>
@@ -34,10 +35,6 @@ struct ChartSettings {
     std::int32_t yScaleIndex = 0;
 };
 
-// Length of the scale list of an X quantity (PercentElongation 10, Elongation 7, Time 7) and of a
-// Y quantity (Force 7, Stress 10); 0 for a quantity that does not exist.
-int XScaleCount(std::int32_t xQuantity);
-int YScaleCount(std::int32_t yQuantity);
 // Quantities outside their lists become 0, then indices outside the list of their quantity become 0,
 // so that values from a file or the caller can never index past a table.
 ChartSettings ClampChartSettings(ChartSettings settings);
@@ -125,7 +122,7 @@ struct SampleEntryInput {
     std::int32_t shape = Round; // -1 when no shape radio is checked
     bool encoder = true;
     int extensometerIndex = 1;
-    int forceRangeIndex = 2;
+    int forceRangeIndex = ForceRangeIndex(Force200kNChannel);
 };
 
 // The rules of the sample data dialog over the current series: what it shows at opening, the checks
@@ -158,8 +155,10 @@ public:
         std::optional<std::string> text; // code page 1250; nothing = leave the text as typed
     };
 
-    // `defaults` are the configuration's chart quantities and scales, used for a new series.
-    SampleEntry(SeriesData &series, const CalibrationSet &calibration, const ChartSettings &defaults);
+    // `defaults` are the configuration's chart quantities and scales, used for a new series; `paths`
+    // says where series files lie.
+    SampleEntry(SeriesData &series, const CalibrationSet &calibration, const ChartSettings &defaults,
+                const DataPaths &paths = {});
 
     // Opening values.
     bool HeaderEditable() const { return hk240::HeaderEditable(series_); }
@@ -171,7 +170,7 @@ public:
     std::string TemperatureText() const;
     // The combo positions and the sensor radio at opening.
     bool OpensWithEncoder() const { return series_.elongationChannel == EncoderChannel; }
-    int InitialForceRangeIndex() const { return series_.forceChannel - FirstForceChannel; }
+    int InitialForceRangeIndex() const { return ForceRangeIndex(series_.forceChannel); }
     int InitialExtensometerIndex() const;
 
     // Chart settings for this specimen ("Ustawienia <F8>" reads and replaces them).
@@ -190,6 +189,7 @@ public:
 private:
     SeriesData &series_;
     const CalibrationSet &calibration_;
+    DataPaths paths_;
     double accepted_[5];
     ChartSettings chart_;
 };

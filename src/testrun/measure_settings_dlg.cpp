@@ -3,6 +3,7 @@
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
 #include "app/window_entries.h"
+#include "charts/quantities.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -17,20 +18,11 @@ namespace hk240 {
 
 namespace {
 
-// The combo items, index 0 the largest full scale.
-const char *const PercentScales[] = {"100,0 %", "50,0 %", "20,0 %", "10,0 %", "5,0 %",
-                                     "2,0 %",   "1,0 %",  "0,5 %",  "0,2 %",  "0,1 %"};
-const char *const ElongationScales[] = {"100 mm", "50 mm", "20 mm", "10 mm", "5 mm", "2 mm", "1 mm"};
-const char *const TimeScales[] = {"500 s", "200 s", "100 s", "50 s", "20 s", "10 s", "5 s"};
-const char *const ForceScales[] = {"1000 kN", "500 kN", "200 kN", "100 kN", "50 kN", "20 kN", "10 kN"};
-const char *const StressScales[] = {"2000 MPa", "1000 MPa", "500 MPa", "200 MPa", "100 MPa",
-                                    "50 MPa",   "20 MPa",   "10 MPa",  "5 MPa",   "2 MPa"};
-
-template <size_t N> QComboBox *ScaleCombo(QWidget *parent, const char *const (&items)[N], const char *name)
+QComboBox *ScaleCombo(QWidget *parent, const ChartQuantity &quantity, const char *name)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    for (const char *item : items)
+    for (const char *item : quantity.scaleItems)
         combo->addItem(QString::fromUtf8(item));
     return combo;
 }
@@ -50,9 +42,9 @@ CMeasureSettingsDlg::CMeasureSettingsDlg(QWidget *parent, const AcceleratorTable
     auto *xGrid = new QGridLayout(xGroup);
     const char *xTexts[] = {"Wydłużenie procentowe [A]", "Wydłużenie  [L]", "Czas [t]"};
     const char *xNames[] = {"percentElongation", "elongation", "time"};
-    xCombos_[0] = ScaleCombo(xGroup, PercentScales, "percentScale");
-    xCombos_[1] = ScaleCombo(xGroup, ElongationScales, "elongationScale");
-    xCombos_[2] = ScaleCombo(xGroup, TimeScales, "timeScale");
+    xCombos_[0] = ScaleCombo(xGroup, XQuantity(PercentElongation), "percentScale");
+    xCombos_[1] = ScaleCombo(xGroup, XQuantity(Elongation), "elongationScale");
+    xCombos_[2] = ScaleCombo(xGroup, XQuantity(Time), "timeScale");
     auto *xButtons = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         xRadios_[i] = new QRadioButton(QString::fromUtf8(xTexts[i]), xGroup);
@@ -67,8 +59,8 @@ CMeasureSettingsDlg::CMeasureSettingsDlg(QWidget *parent, const AcceleratorTable
     auto *yGrid = new QGridLayout(yGroup);
     const char *yTexts[] = {"Siła [F]", "Naprężenie [R]"};
     const char *yNames[] = {"force", "stress"};
-    yCombos_[0] = ScaleCombo(yGroup, ForceScales, "forceScale");
-    yCombos_[1] = ScaleCombo(yGroup, StressScales, "stressScale");
+    yCombos_[0] = ScaleCombo(yGroup, YQuantity(Force), "forceScale");
+    yCombos_[1] = ScaleCombo(yGroup, YQuantity(Stress), "stressScale");
     auto *yButtons = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         yRadios_[i] = new QRadioButton(QString::fromUtf8(yTexts[i]), yGroup);

@@ -16,10 +16,7 @@ namespace {
 class DialogFlowWindows : public NewTestFlowWindows
 {
 public:
-    DialogFlowWindows(AppState &state, QWidget *parent, const RecentSeriesList &recent)
-        : state_(state), parent_(parent), recent_(recent)
-    {
-    }
+    DialogFlowWindows(AppState &state, QWidget *parent) : state_(state), parent_(parent) {}
 
     Answer AskContinueSeries() override
     {
@@ -34,7 +31,7 @@ public:
 
     std::optional<std::string> ChooseRecentSeries() override
     {
-        CRecentSeriesDlg dlg(parent_, state_.Accelerators(OkCancelTable), RecentSeriesRows(recent_));
+        CRecentSeriesDlg dlg(parent_, state_.Accelerators(OkCancelTable), RecentSeriesRows(RecentSeriesList(state_.Paths())));
         if (dlg.DoModal() != IdOk)
             return std::nullopt;
         return dlg.ChosenPath();
@@ -58,7 +55,7 @@ public:
         AppState &state = state_;
         // A new dialog per specimen: every opening starts from the series and the default dimensions.
         CSampleDataDlg dlg(
-            parent_, state.series, state.calibration, defaults, state.Accelerators(SampleDataTable),
+            parent_, state.series, state.calibration, defaults, state.Paths(), state.Accelerators(SampleDataTable),
             [&state](QWidget *parent) { return RunMeasureWindow(state, parent); },
             [&state](ChartSettings &s, QWidget *parent) {
                 return RunMeasureSettingsWindow(state, MeasureSettings::MeasurementMode, s.xQuantity, s.yQuantity,
@@ -72,19 +69,17 @@ public:
 private:
     AppState &state_;
     QWidget *parent_;
-    const RecentSeriesList &recent_;
 };
 
 } // namespace
 
 void RunNewTestFlow(AppState &state, QWidget *parent)
 {
-    const RecentSeriesList recent(state.workingDirectory + "hk240.num");
     const int profile = state.currentProfileIndex >= 0 && state.currentProfileIndex < MaxProfiles
                             ? state.currentProfileIndex
                             : 0;
-    DialogFlowWindows windows(state, parent, recent);
-    RunNewTestFlow(state.series, GetText(state.config.profiles[profile].fullName), recent, windows);
+    DialogFlowWindows windows(state, parent);
+    RunNewTestFlow(state.series, GetText(state.config.profiles[profile].fullName), state.Paths(), windows);
 }
 
 } // namespace hk240

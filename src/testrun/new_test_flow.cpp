@@ -4,11 +4,11 @@
 
 namespace hk240 {
 
-NewTestFlowEnd RunNewTestFlow(SeriesData &series, std::string_view testedBy, const RecentSeriesList &recent,
+NewTestFlowEnd RunNewTestFlow(SeriesData &series, std::string_view testedBy, const DataPaths &paths,
                               NewTestFlowWindows &windows)
 {
     ResetSeries(series, testedBy);
-    if (HasRecentSeries(recent)) {
+    if (HasRecentSeries(RecentSeriesList(paths))) {
         switch (windows.AskContinueSeries()) {
         case NewTestFlowWindows::Answer::Cancel:
             return NewTestFlowEnd::Cancelled;
@@ -18,7 +18,7 @@ NewTestFlowEnd RunNewTestFlow(SeriesData &series, std::string_view testedBy, con
             const std::optional<std::string> path = windows.ChooseRecentSeries();
             if (!path)
                 return NewTestFlowEnd::ChoiceCancelled;
-            if (LoadSeries(series, *path) != 0) {
+            if (LoadSeries(series, *path, paths) != 0) {
                 windows.ShowError(new_test_texts::LoadFailed);
                 return NewTestFlowEnd::LoadFailed;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_paths.h"
 #include "series/recent_series.h"
 #include "series/sample_entry.h"
 #include "series/series_data.h"
@@ -49,7 +50,8 @@ enum class NewTestFlowEnd {
 // "Nowy pomiar": a new series (or a continued recent one), then sample data, test and series window
 // for specimen after specimen while the series holds fewer than ten. `testedBy` is the logged-in
 // user's full name (code page 1250).
-NewTestFlowEnd RunNewTestFlow(SeriesData &series, std::string_view testedBy, const RecentSeriesList &recent,
+// The recent list and the series files are found through `paths`.
+NewTestFlowEnd RunNewTestFlow(SeriesData &series, std::string_view testedBy, const DataPaths &paths,
                               NewTestFlowWindows &windows);
 
 // The rules of the measurement settings dialog (mode 0) and the print settings dialog (mode 1).

@@ -33,12 +33,11 @@ class SampleDataDlg : public ::testing::Test
 protected:
     void SetUp() override
     {
-        previous = fs::current_path();
         dir = fs::temp_directory_path() / ("hk240_sample_data_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        fs::current_path(dir);
+        paths.workingDirectory = dir.string() + "/";
         series = std::make_unique<SeriesData>();
         ResetSeries(*series, "Jan Kowalski");
         BuildDefaultCalibration(calibration);
@@ -46,16 +45,12 @@ protected:
             c.calibrated = 1;
         keys = LoadAcceleratorTable(SampleDataTable);
     }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     std::unique_ptr<CSampleDataDlg> Make()
     {
         return std::make_unique<CSampleDataDlg>(
-            nullptr, *series, calibration, ChartSettings{Time, Stress, 3, 4}, &keys,
+            nullptr, *series, calibration, ChartSettings{Time, Stress, 3, 4}, paths, &keys,
             [this](QWidget *) {
                 testsRun.emplace_back(GetText(series->samples[series->sampleCount].designation));
                 return testResult;
@@ -70,7 +65,7 @@ protected:
     // Opens the dialog on screen and lets `work` act in it.
     int Run(CSampleDataDlg &dlg, const std::function<void(ModalDialog &)> &work)
     {
-        script.OnDialog(QStringLiteral("CSampleDataDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CSampleDataDlg>([&](CSampleDataDlg &d) {
             d.show();
             QApplication::setActiveWindow(&d);
             work(d);
@@ -84,7 +79,8 @@ protected:
 
     static bool Shown(QWidget *d, const char *name) { return !Child(d, name)->isHidden(); }
 
-    fs::path previous, dir;
+    fs::path dir;
+    DataPaths paths;
     std::unique_ptr<SeriesData> series;
     CalibrationSet calibration;
     AcceleratorTable keys;
@@ -159,8 +155,8 @@ TEST_F(SampleDataDlg, OpeningANewAndAContinuedSeries)
 
 TEST_F(SampleDataDlg, DalejRefusesWithTheMessageAndMovesTheFocus)
 {
-    fs::create_directories("./2005/03");
-    { std::ofstream("./2005/03/OLD.bin") << "x"; }
+    fs::create_directories(dir / "2005/03");
+    { std::ofstream(dir / "2005/03/OLD.bin") << "x"; }
     series->sampleCount = 3;
     SetText(series->samples[2].designation, "A3");
     struct Case {
@@ -290,7 +286,7 @@ TEST(RecentSeriesDlg, ContinuesTheChosenRowsOwnSeries)
     const AcceleratorTable keys = LoadAcceleratorTable(OkCancelTable);
     ScriptedMessages script;
     CRecentSeriesDlg dlg(nullptr, &keys, {{"A/1", "./2005/03/A_1.bin"}, {"B", "./2005/04/B.bin"}});
-    script.OnDialog(QStringLiteral("CRecentSeriesDlg"), [](ModalDialog &d) {
+    script.OnDialog<CRecentSeriesDlg>([](CRecentSeriesDlg &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Ostatnio utworzone serie"));
         auto *list = Child<QListWidget>(&d, "list");
         EXPECT_EQ(list->count(), 2);
@@ -308,7 +304,7 @@ TEST(RecentSeriesDlg, ContinuesTheChosenRowsOwnSeries)
     EXPECT_EQ(dlg.ChosenPath(), "./2005/04/B.bin");
 
     CRecentSeriesDlg empty(nullptr, &keys, {});
-    script.OnDialog(QStringLiteral("CRecentSeriesDlg"), [](ModalDialog &d) {
+    script.OnDialog<CRecentSeriesDlg>([](CRecentSeriesDlg &d) {
         EXPECT_FALSE(Child<QPushButton>(&d, "continue")->isEnabled());
         PressKey(&d, Qt::Key_F12);
         EXPECT_EQ(d.result(), 0);

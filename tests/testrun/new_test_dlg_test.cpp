@@ -1,4 +1,6 @@
 #include "testrun/measure_settings_dlg.h"
+#include "series/sample_data_dlg.h"
+#include "series/recent_series_dlg.h"
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
@@ -30,12 +32,10 @@ class NewTestWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        previous = fs::current_path();
         dir = fs::temp_directory_path() / ("hk240_new_test_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        fs::current_path(dir);
         state = std::make_unique<AppState>();
         state->workingDirectory = dir.string() + "/";
         LoadAcceleratorTables(state->acceleratorTables);
@@ -49,11 +49,7 @@ protected:
         for (ChannelCalibration &c : state->calibration.channels)
             c.calibrated = 1;
     }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     void StoreSeries(const char *heat, int count)
     {
@@ -65,17 +61,17 @@ protected:
         s->sampleCount = count;
         for (int k = 0; k < count; ++k)
             SetText(s->samples[k].designation, "P" + std::to_string(k));
-        ASSERT_EQ(SaveSeries(*s, true), 0);
+        ASSERT_EQ(SaveSeries(*s, true, state->Paths()), 0);
     }
 
-    fs::path previous, dir;
+    fs::path dir;
     std::unique_ptr<AppState> state;
     ScriptedMessages script;
 };
 
 TEST_F(NewTestWindows, FirstStartGoesStraightToTheSampleData)
 {
-    script.OnDialog(QStringLiteral("CSampleDataDlg"), [](ModalDialog &d) {
+    script.OnDialog<CSampleDataDlg>([](CSampleDataDlg &d) {
         EXPECT_FALSE(Child<QLineEdit>(&d, "heatNumber")->isReadOnly());
         EXPECT_EQ(Child<QLineEdit>(&d, "testedBy")->text(), QStringLiteral("Jan Kowalski"));
         // "Dalej" writes the specimen and opens the test run window, which is not accepted here.
@@ -92,7 +88,7 @@ TEST_F(NewTestWindows, FirstStartGoesStraightToTheSampleData)
     EXPECT_EQ(std::count(script.dialogsRun.begin(), script.dialogsRun.end(), QStringLiteral("CSampleDataDlg")), 1);
     EXPECT_STREQ(state->series.samples[0].designation, "D1");
     EXPECT_EQ(state->series.sampleCount, 0);
-    EXPECT_FALSE(fs::exists("./hk240.num"));
+    EXPECT_FALSE(fs::exists(dir / "hk240.num"));
 }
 
 TEST_F(NewTestWindows, ContinuingARecentSeries)
@@ -100,14 +96,14 @@ TEST_F(NewTestWindows, ContinuingARecentSeries)
     StoreSeries("12/2005", 2);
     StoreSeries("FULL", 10);
     script.Answer(IdYes);
-    script.OnDialog(QStringLiteral("CRecentSeriesDlg"), [](ModalDialog &d) {
+    script.OnDialog<CRecentSeriesDlg>([](CRecentSeriesDlg &d) {
         auto *list = Child<QListWidget>(&d, "list");
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("FULL"));
         list->setCurrentRow(1);
         PressKey(list, Qt::Key_F12);
         return d.result();
     });
-    script.OnDialog(QStringLiteral("CSampleDataDlg"), [](ModalDialog &d) {
+    script.OnDialog<CSampleDataDlg>([](CSampleDataDlg &d) {
         EXPECT_EQ(Child<QLineEdit>(&d, "heatNumber")->text(), QStringLiteral("12/2005"));
         EXPECT_TRUE(Child<QLineEdit>(&d, "heatNumber")->isReadOnly());
         EXPECT_TRUE(Child<QRadioButton>(&d, "rectangular")->isChecked());
@@ -129,7 +125,7 @@ TEST_F(NewTestWindows, ContinuingARecentSeries)
     script.shown.clear();
     script.dialogsRun.clear();
     script.Answer(IdYes);
-    script.OnDialog(QStringLiteral("CRecentSeriesDlg"), [](ModalDialog &d) {
+    script.OnDialog<CRecentSeriesDlg>([](CRecentSeriesDlg &d) {
         PressKey(&d, Qt::Key_F12);
         return d.result();
     });
@@ -143,7 +139,7 @@ TEST_F(NewTestWindows, ContinuingARecentSeries)
 TEST_F(NewTestWindows, MeasureSettingsRadiosAndCombos)
 {
     int x = Time, y = Stress, xs = 6, ys = 9;
-    script.OnDialog(QStringLiteral("CMeasureSettingsDlg"), [](ModalDialog &d) {
+    script.OnDialog<CMeasureSettingsDlg>([](CMeasureSettingsDlg &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Ustawienia pomiaru"));
         auto *a = Child<QComboBox>(&d, "percentScale");
         auto *l = Child<QComboBox>(&d, "elongationScale");
@@ -180,7 +176,7 @@ TEST_F(NewTestWindows, MeasureSettingsRadiosAndCombos)
     // Cancel gives nothing back; the print mode starts from the series' quantities.
     state->series.xQuantity = 3;
     state->series.yQuantity = Stress;
-    script.OnDialog(QStringLiteral("CMeasureSettingsDlg"), [](ModalDialog &d) {
+    script.OnDialog<CMeasureSettingsDlg>([](CMeasureSettingsDlg &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Ustawienia wydruku"));
         EXPECT_TRUE(Child<QRadioButton>(&d, "percentElongation")->isChecked());
         EXPECT_TRUE(Child<QRadioButton>(&d, "stress")->isChecked());

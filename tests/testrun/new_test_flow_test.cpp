@@ -86,7 +86,8 @@ protected:
 
     std::unique_ptr<SeriesData> series;
     CalibrationSet calibration;
-    RecentSeriesList recent{"./hk240.num"};
+    DataPaths paths;
+    RecentSeriesList recent{paths};
     ScriptedWindows windows;
 };
 
@@ -129,7 +130,7 @@ TEST_F(NewTestFlow, Branches)
         w.chosen = c.chosen;
         SetText(series->heatNumber, "left over");
         series->sampleCount = 5;
-        EXPECT_EQ(RunNewTestFlow(*series, "Jan Kowalski", recent, w), c.end);
+        EXPECT_EQ(RunNewTestFlow(*series, "Jan Kowalski", paths, w), c.end);
         EXPECT_EQ(w.events, c.events);
         EXPECT_EQ(series->isNew, c.isNew);
         if (c.isNew) {
@@ -146,7 +147,7 @@ TEST_F(NewTestFlow, TheTenthSpecimenEndsTheLoop)
     windows.answer = Answer::Yes;
     windows.chosen = "./2005/03/12_2005.bin";
     windows.sampleData = [this] { return AcceptTest(); };
-    EXPECT_EQ(RunNewTestFlow(*series, "", recent, windows), NewTestFlowEnd::SeriesComplete);
+    EXPECT_EQ(RunNewTestFlow(*series, "", paths, windows), NewTestFlowEnd::SeriesComplete);
     EXPECT_EQ(windows.events, (std::vector<std::string>{"question", "recent", "sample data", "series window",
                                                         "sample data", "series window"}));
     EXPECT_EQ(series->sampleCount, 10);
@@ -185,7 +186,7 @@ TEST_F(NewTestFlow, ASeriesNeverReplacesAnotherNorSplits)
     };
     int specimens = 0;
     windows.sampleData = [&, run = windows.sampleData]() mutable { return ++specimens <= 2 && run(); };
-    EXPECT_EQ(RunNewTestFlow(*series, "", recent, windows), NewTestFlowEnd::SampleDataCancelled);
+    EXPECT_EQ(RunNewTestFlow(*series, "", paths, windows), NewTestFlowEnd::SampleDataCancelled);
     EXPECT_EQ(refusals, std::vector<std::string>{sample_texts::SeriesExists});
     EXPECT_EQ(ReadBytes("./2005/03/12_2005.bin"), march);
     EXPECT_EQ(ReadBytes("./2005/04/12_2005.bin"), april);
@@ -202,7 +203,7 @@ TEST_F(NewTestFlow, ASeriesNeverReplacesAnotherNorSplits)
     windows.answer = Answer::Yes;
     windows.chosen = RecentSeriesRows(recent).at(0).path;
     EXPECT_EQ(windows.chosen, "./2005/02/12_2005.bin");
-    EXPECT_EQ(RunNewTestFlow(*series, "", recent, windows), NewTestFlowEnd::SampleDataCancelled);
+    EXPECT_EQ(RunNewTestFlow(*series, "", paths, windows), NewTestFlowEnd::SampleDataCancelled);
     ASSERT_EQ(LoadSeries(*stored, "./2005/02/12_2005.bin"), 0);
     EXPECT_EQ(stored->sampleCount, 4);
     EXPECT_STREQ(stored->samples[3].designation, "S3");
