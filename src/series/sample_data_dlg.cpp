@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -39,6 +40,9 @@ void MakeReadOnly(QLineEdit *edit)
 {
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
 }
 
 } // namespace
@@ -83,6 +87,8 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
     addRow("Prowadzący badanie:", testedBy_);
     seriesGrid->setRowStretch(row, 1);
     seriesGrid->setColumnStretch(1, 1);
+    for (QLineEdit *e : {heatNumber_, testNumber_, material_, remarks1_, remarks2_, testedBy_})
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30);
     testDate_->setMaximumWidth(testDate_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) * 2);
     columns->addWidget(seriesGroup, 3);
 
@@ -151,8 +157,16 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
         r->addWidget(dimensions_[3]);
         r->addWidget(Label("mm²", shapeRows_[2], "areaUnit"));
     }
-    for (QWidget *w : shapeRows_)
+    // Equal widths, so that choosing another shape does not resize the window.
+    QSize rowSize;
+    for (QWidget *w : shapeRows_) {
+        w->ensurePolished();
+        rowSize = rowSize.expandedTo(w->sizeHint());
+    }
+    for (QWidget *w : shapeRows_) {
+        w->setMinimumSize(rowSize);
         sampleGrid->addWidget(w, 2, 0, 1, 2);
+    }
     {
         auto *r = new QHBoxLayout;
         r->addWidget(Label("Długość próbki (L0):", sampleGroup));
