@@ -17,7 +17,8 @@ class CRecentSeriesDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CRecentSeriesDlg(QWidget *parent, const AcceleratorTable *accelerators, std::vector<RecentSeriesRow> rows);
+    CRecentSeriesDlg(QWidget *parent, const AcceleratorTable *accelerators,
+                     std::vector<RecentSeriesRow> rows);
 
     // The series file of the chosen row, after OK.
     const std::string &ChosenPath() const { return chosen_; }

@@ -115,13 +115,14 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
     }
     sampleGrid->addWidget(shapeGroup, 1, 0, 1, 2);
 
-    const int limits[5] = {sample_limits::DimensionEdit, sample_limits::DimensionEdit, sample_limits::DimensionEdit,
-                           sample_limits::AreaEdit, sample_limits::GaugeLengthEdit};
+    const int limits[5] = {sample_limits::DimensionEdit, sample_limits::DimensionEdit,
+                           sample_limits::DimensionEdit, sample_limits::AreaEdit,
+                           sample_limits::GaugeLengthEdit};
     const char *dimensionNames[5] = {"width", "thickness", "diameter", "area", "gaugeLength"};
     for (int i = 0; i < 5; ++i) {
         dimensions_[i] = AddEdit(dimensionNames[i], limits[i]);
-        dimensions_[i]->setFixedWidth(dimensions_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) +
-                                      12);
+        dimensions_[i]->setFixedWidth(
+            dimensions_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) + 12);
         dimensions_[i]->setAlignment(Qt::AlignRight);
     }
     // The three cross-section rows share one place; the shape decides which one shows.
@@ -186,7 +187,8 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
                            QStringLiteral("100 kN")});
     extensometerRange_ = new QComboBox(measureGroup);
     extensometerRange_->setObjectName(QStringLiteral("extensometerRange"));
-    extensometerRange_->addItems({QStringLiteral("37,5 mm"), QStringLiteral("25,0 mm"), QStringLiteral("12,5 mm")});
+    extensometerRange_->addItems(
+        {QStringLiteral("37,5 mm"), QStringLiteral("25,0 mm"), QStringLiteral("12,5 mm")});
     extensometer_ = AddRadio(QStringLiteral("Ekstensometr:"), "extensometer");
     encoder_ = AddRadio(QStringLiteral("Enkoder"), "encoder");
     auto *sensorButtons = new QButtonGroup(this);
@@ -282,7 +284,8 @@ void CSampleDataDlg::OnInitDialog()
     for (int i = 0; i < 3; ++i)
         shapes_[i]->setChecked(i == shape);
     for (int i = 0; i < 5; ++i)
-        dimensions_[i]->setText(QString::fromStdString(SampleEntry::InitialDimensionText(DimensionFields[i])));
+        dimensions_[i]->setText(
+            QString::fromStdString(SampleEntry::InitialDimensionText(DimensionFields[i])));
 
     forceRange_->setCurrentIndex(entry_.InitialForceRangeIndex());
     extensometerRange_->setCurrentIndex(entry_.InitialExtensometerIndex());
@@ -336,7 +339,8 @@ bool CSampleDataDlg::LeaveHeatNumber()
     const SampleEntry::Leave leave = entry_.LeaveHeatNumber(ToCp1250(heatNumber_->text()), FocusChecks());
     heatNumber_->setText(FromCp1250(*leave.text));
     if (!leave.valid)
-        ShowMessage(this, QString::fromUtf8(sample_texts::BadHeatNumberCharacters), Caption, MessageIcon::Error);
+        ShowMessage(this, QString::fromUtf8(sample_texts::BadHeatNumberCharacters), Caption,
+                    MessageIcon::Error);
     return !leave.keepFocus;
 }
 
@@ -363,17 +367,28 @@ bool CSampleDataDlg::LeaveEnvironment(EnvironmentField field)
 QWidget *CSampleDataDlg::ControlOf(SampleEntry::Field field) const
 {
     switch (field) {
-    case SampleEntry::Field::HeatNumber: return heatNumber_;
-    case SampleEntry::Field::TestDate: return testDate_;
-    case SampleEntry::Field::Designation: return designation_;
-    case SampleEntry::Field::Width: return dimensions_[0];
-    case SampleEntry::Field::Thickness: return dimensions_[1];
-    case SampleEntry::Field::Diameter: return dimensions_[2];
-    case SampleEntry::Field::Area: return dimensions_[3];
-    case SampleEntry::Field::GaugeLength: return dimensions_[4];
-    case SampleEntry::Field::Humidity: return humidity_;
-    case SampleEntry::Field::Temperature: return temperature_;
-    case SampleEntry::Field::None: break;
+    case SampleEntry::Field::HeatNumber:
+        return heatNumber_;
+    case SampleEntry::Field::TestDate:
+        return testDate_;
+    case SampleEntry::Field::Designation:
+        return designation_;
+    case SampleEntry::Field::Width:
+        return dimensions_[0];
+    case SampleEntry::Field::Thickness:
+        return dimensions_[1];
+    case SampleEntry::Field::Diameter:
+        return dimensions_[2];
+    case SampleEntry::Field::Area:
+        return dimensions_[3];
+    case SampleEntry::Field::GaugeLength:
+        return dimensions_[4];
+    case SampleEntry::Field::Humidity:
+        return humidity_;
+    case SampleEntry::Field::Temperature:
+        return temperature_;
+    case SampleEntry::Field::None:
+        break;
     }
     return nullptr;
 }

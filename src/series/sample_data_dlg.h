@@ -27,7 +27,8 @@ public:
 
     CSampleDataDlg(QWidget *parent, SeriesData &series, const CalibrationSet &calibration,
                    const ChartSettings &chartDefaults, const DataPaths &paths,
-                   const AcceleratorTable *accelerators, RunTestWindow runTest, RunSettingsWindow runSettings);
+                   const AcceleratorTable *accelerators, RunTestWindow runTest,
+                   RunSettingsWindow runSettings);
 
     const SampleEntry &Entry() const { return entry_; }
 

@@ -142,7 +142,8 @@ bool IsTestDateText(std::string_view text)
 
 bool IsChannelRecordSound(const ChannelCalibration &record)
 {
-    return record.resolution > 0 && std::isfinite(record.resolution) && IsSafeDoubleFormat(record.displayFormat);
+    return record.resolution > 0 && std::isfinite(record.resolution) &&
+           IsSafeDoubleFormat(record.displayFormat);
 }
 
 bool IsChannelUsable(const ChannelCalibration &record)
@@ -171,7 +172,8 @@ int FindDesignation(const SeriesData &series, std::string_view designation)
 
 std::string SeriesFullText(const SeriesData &series)
 {
-    return "Seria \"" + Cp1250ToUtf8(GetText(series.heatNumber)) + "\" zawiera już maksymalną ilość pomiarów.";
+    return "Seria \"" + Cp1250ToUtf8(GetText(series.heatNumber)) +
+           "\" zawiera już maksymalną ilość pomiarów.";
 }
 
 SampleEntry::SampleEntry(SeriesData &series, const CalibrationSet &calibration, const ChartSettings &defaults,
@@ -220,7 +222,8 @@ SampleEntry::Leave SampleEntry::LeaveDimension(DimensionField field, std::string
     return leave;
 }
 
-SampleEntry::Leave SampleEntry::LeaveEnvironment(EnvironmentField field, std::string_view text, bool focusChecks)
+SampleEntry::Leave SampleEntry::LeaveEnvironment(EnvironmentField field, std::string_view text,
+                                                 bool focusChecks)
 {
     double &stored = field == EnvironmentField::Humidity ? series_.humidity : series_.temperature;
     Leave leave;
@@ -272,9 +275,8 @@ std::optional<SampleEntry::Refusal> SampleEntry::Submit(const SampleEntryInput &
         SetText(series_.characteristic, Take(in.characteristic, sample_limits::Characteristic));
         series_.crossSectionShape = in.shape == Rectangular || in.shape == Round ? in.shape : Arbitrary;
         SetText(series_.material, Take(in.material, sample_limits::Material));
-        const int extensometer = in.extensometerIndex >= 0 && in.extensometerIndex < EncoderChannel
-                                     ? in.extensometerIndex
-                                     : 1;
+        const int extensometer =
+            in.extensometerIndex >= 0 && in.extensometerIndex < EncoderChannel ? in.extensometerIndex : 1;
         series_.elongationChannel = in.encoder ? EncoderChannel : extensometer;
         const int forceRange = in.forceRangeIndex >= 0 && in.forceRangeIndex < ForceRangeCount
                                    ? in.forceRangeIndex

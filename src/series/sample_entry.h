@@ -28,7 +28,8 @@ constexpr int EnvironmentEdit = 5;
 } // namespace sample_limits
 
 // The live chart's quantities and scale indices as the series and the settings dialog hold them.
-struct ChartSettings {
+struct ChartSettings
+{
     std::int32_t xQuantity = PercentElongation;
     std::int32_t yQuantity = Force;
     std::int32_t xScaleIndex = 0;
@@ -43,7 +44,8 @@ void StoreChartSettings(SeriesData &series, const ChartSettings &settings);
 
 // The five number fields of a specimen that are checked when they are left.
 enum class DimensionField { Width, Thickness, Diameter, Area, GaugeLength };
-struct DimensionBounds {
+struct DimensionBounds
+{
     double lower;
     double upper;
     bool upperIncluded; // L0 may equal its upper bound, the cross-section values may not
@@ -81,7 +83,10 @@ void TakeChannelRecords(SampleRecord &target, const SeriesData &series, const Ca
 int FindDesignation(const SeriesData &series, std::string_view designation);
 // A series keeps its header (heat number, test number, characteristic, shape, material, ranges,
 // environment) once it has been written to its file.
-inline bool HeaderEditable(const SeriesData &series) { return series.isNew != 0; }
+inline bool HeaderEditable(const SeriesData &series)
+{
+    return series.isNew != 0;
+}
 
 // Messages of the sample data entry (UTF-8).
 namespace sample_texts {
@@ -109,7 +114,8 @@ std::string SeriesFullText(const SeriesData &series);
 
 // What the operator typed and chose in the sample data dialog ("Dalej"). Texts are code page 1250
 // as typed; they are taken by the field rule (trimmed, inner blanks reduced, cut to the field).
-struct SampleEntryInput {
+struct SampleEntryInput
+{
     std::string heatNumber;
     std::string testNumber;
     std::string testDate;
@@ -144,12 +150,14 @@ public:
         Humidity,
         Temperature
     };
-    struct Refusal {
+    struct Refusal
+    {
         std::string text; // UTF-8
         Field focus = Field::None;
     };
     // What a field shows after it was left; `keepFocus` when a failed check takes the focus back.
-    struct Leave {
+    struct Leave
+    {
         bool valid = false;
         bool keepFocus = false;
         std::optional<std::string> text; // code page 1250; nothing = leave the text as typed

@@ -66,7 +66,7 @@ int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size);
 // Companion path of a series file: "./2005/03/12_2005.bin" gives "./2005/03/12_2005kopia.bin".
 std::string CompanionFilePath(std::string_view filePath);
 // Preserves the original series file before recorded data is altered:
-// -3 no file behind the series, -1 the series is itself a companion, -2 the copy failed (the
+// -3 no file behind the series (never loaded nor saved), -1 the series is itself a companion, -2 the copy failed (the
 // companion exists already with `failIfExists`, or an I/O error), 0 copied.
 int CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths &paths = {});
 

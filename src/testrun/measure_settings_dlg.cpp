@@ -153,8 +153,8 @@ int RunMeasureSettingsWindow(AppState &state, int mode, int &xQuantity, int &yQu
                                  c.defaultYAxisScaleIndex};
     const bool print = mode == MeasureSettings::PrintMode;
     CMeasureSettingsDlg dlg(parent, state.Accelerators(OkCancelTable), mode,
-                            print ? state.series.xQuantity : xQuantity, print ? state.series.yQuantity : yQuantity,
-                            defaults);
+                            print ? state.series.xQuantity : xQuantity,
+                            print ? state.series.yQuantity : yQuantity, defaults);
     const int result = dlg.DoModal();
     if (result == IdOk) {
         const ChartSettings &v = dlg.Values();

@@ -15,8 +15,8 @@ class CMeasureSettingsDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CMeasureSettingsDlg(QWidget *parent, const AcceleratorTable *accelerators, int mode, std::int32_t xQuantity,
-                        std::int32_t yQuantity, const ChartSettings &defaults);
+    CMeasureSettingsDlg(QWidget *parent, const AcceleratorTable *accelerators, int mode,
+                        std::int32_t xQuantity, std::int32_t yQuantity, const ChartSettings &defaults);
 
     // The chosen values; the caller takes them only after OK.
     const ChartSettings &Values() const { return settings_.Values(); }

@@ -21,17 +21,21 @@ public:
     Answer AskContinueSeries() override
     {
         switch (ShowMessage(parent_, QString::fromUtf8(new_test_texts::ContinueQuestion),
-                            QString::fromUtf8(MainCaption), MessageIcon::Question, MessageButtons::YesNoCancel,
-                            IdNo)) {
-        case IdYes: return Answer::Yes;
-        case IdNo: return Answer::No;
-        default: return Answer::Cancel;
+                            QString::fromUtf8(MainCaption), MessageIcon::Question,
+                            MessageButtons::YesNoCancel, IdNo)) {
+        case IdYes:
+            return Answer::Yes;
+        case IdNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
         }
     }
 
     std::optional<std::string> ChooseRecentSeries() override
     {
-        CRecentSeriesDlg dlg(parent_, state_.Accelerators(OkCancelTable), RecentSeriesRows(RecentSeriesList(state_.Paths())));
+        CRecentSeriesDlg dlg(parent_, state_.Accelerators(OkCancelTable),
+                             RecentSeriesRows(RecentSeriesList(state_.Paths())));
         if (dlg.DoModal() != IdOk)
             return std::nullopt;
         return dlg.ChosenPath();
@@ -39,12 +43,14 @@ public:
 
     void ShowError(const std::string &text) override
     {
-        ShowMessage(parent_, QString::fromStdString(text), QString::fromUtf8(MainCaption), MessageIcon::Error);
+        ShowMessage(parent_, QString::fromStdString(text), QString::fromUtf8(MainCaption),
+                    MessageIcon::Error);
     }
 
     void ShowWarning(const std::string &text) override
     {
-        ShowMessage(parent_, QString::fromStdString(text), QString::fromUtf8(MainCaption), MessageIcon::Warning);
+        ShowMessage(parent_, QString::fromStdString(text), QString::fromUtf8(MainCaption),
+                    MessageIcon::Warning);
     }
 
     bool RunSampleData() override
@@ -55,11 +61,12 @@ public:
         AppState &state = state_;
         // A new dialog per specimen: every opening starts from the series and the default dimensions.
         CSampleDataDlg dlg(
-            parent_, state.series, state.calibration, defaults, state.Paths(), state.Accelerators(SampleDataTable),
+            parent_, state.series, state.calibration, defaults, state.Paths(),
+            state.Accelerators(SampleDataTable),
             [&state](QWidget *parent) { return RunMeasureWindow(state, parent); },
             [&state](ChartSettings &s, QWidget *parent) {
-                return RunMeasureSettingsWindow(state, MeasureSettings::MeasurementMode, s.xQuantity, s.yQuantity,
-                                                s.xScaleIndex, s.yScaleIndex, parent);
+                return RunMeasureSettingsWindow(state, MeasureSettings::MeasurementMode, s.xQuantity,
+                                                s.yQuantity, s.xScaleIndex, s.yScaleIndex, parent);
             });
         return dlg.DoModal() == IdOk;
     }

@@ -137,7 +137,8 @@ TEST_F(SampleDataDlg, OpeningANewAndAContinuedSeries)
     series->crossSectionShape = Rectangular;
     auto continued = Make();
     Run(*continued, [&](ModalDialog &d) {
-        for (const char *name : {"heatNumber", "testNumber", "characteristic", "material", "humidity", "temperature"}) {
+        for (const char *name :
+             {"heatNumber", "testNumber", "characteristic", "material", "humidity", "temperature"}) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(Child<QLineEdit>(&d, name)->isReadOnly());
             EXPECT_EQ(Child<QLineEdit>(&d, name)->focusPolicy(), Qt::NoFocus);
@@ -156,10 +157,13 @@ TEST_F(SampleDataDlg, OpeningANewAndAContinuedSeries)
 TEST_F(SampleDataDlg, DalejRefusesWithTheMessageAndMovesTheFocus)
 {
     fs::create_directories(dir / "2005/03");
-    { std::ofstream(dir / "2005/03/OLD.bin") << "x"; }
+    {
+        std::ofstream(dir / "2005/03/OLD.bin") << "x";
+    }
     series->sampleCount = 3;
     SetText(series->samples[2].designation, "A3");
-    struct Case {
+    struct Case
+    {
         const char *field;
         const char *text;
         const char *message;
@@ -167,16 +171,21 @@ TEST_F(SampleDataDlg, DalejRefusesWithTheMessageAndMovesTheFocus)
         int uncalibrated = -1;
     } cases[] = {
         {"heatNumber", "", "Niepoprawny numer wytopu!", "heatNumber"},
-        {"heatNumber", "AB#1", "Niepoprawny numer protokołu!\nDozwolne są litery, cyfry\nspacje oraz znaki: -+/.,()[]<>!?",
+        {"heatNumber", "AB#1",
+         "Niepoprawny numer protokołu!\nDozwolne są litery, cyfry\nspacje oraz znaki: -+/.,()[]<>!?",
          "heatNumber"},
         {"testDate", "2005-02-30", sample_texts::BadTestDate, "testDate"},
         {"heatNumber", "OLD", "Protokół od tym numerze już istnieje!", "heatNumber"},
         {"designation", "A3", "Próbka o tym oznaczeniu już istnieje!", "designation"},
         {"designation", "", "Niepoprawne oznaczenie próbki!", "designation"},
-        {"remarks1", "", "Wybrany zakres pomiarowy siły nie został wykalibrowany!\n"
-                         "Przed rozpoczęciem pomiarów konieczna jest kalibracja.", nullptr, 6},
-        {"remarks1", "", "Wybrany ekstensometr nie został wykalibrowany!\n"
-                         "Przed rozpoczęciem pomiarów konieczna jest kalibracja.", nullptr, 3},
+        {"remarks1", "",
+         "Wybrany zakres pomiarowy siły nie został wykalibrowany!\n"
+         "Przed rozpoczęciem pomiarów konieczna jest kalibracja.",
+         nullptr, 6},
+        {"remarks1", "",
+         "Wybrany ekstensometr nie został wykalibrowany!\n"
+         "Przed rozpoczęciem pomiarów konieczna jest kalibracja.",
+         nullptr, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -229,7 +238,7 @@ TEST_F(SampleDataDlg, LeavingFieldsChecksAndFormatsThem)
         leave(diameter, QStringLiteral("5 mm"));
         EXPECT_EQ(diameter->text(), QStringLiteral("5 mm"));
         EXPECT_TRUE(WaitFor([&] { return diameter->hasFocus(); })); // the focus came back
-        EXPECT_TRUE(script.shown.empty());                           // without a message
+        EXPECT_TRUE(script.shown.empty());                          // without a message
 
         auto *heat = Child<QLineEdit>(&d, "heatNumber");
         leave(heat, QStringLiteral("  AB#1 "));

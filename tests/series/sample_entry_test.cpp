@@ -56,7 +56,8 @@ protected:
 
 TEST_F(SampleEntryTest, DimensionLeaveChecks)
 {
-    struct Case {
+    struct Case
+    {
         DimensionField field;
         const char *typed;
         bool valid;
@@ -109,7 +110,8 @@ TEST_F(SampleEntryTest, DimensionLeaveChecks)
 
 TEST_F(SampleEntryTest, EnvironmentAndHeatNumberLeaveChecks)
 {
-    struct Case {
+    struct Case
+    {
         EnvironmentField field;
         const char *typed;
         bool valid;
@@ -133,7 +135,8 @@ TEST_F(SampleEntryTest, EnvironmentAndHeatNumberLeaveChecks)
         const SampleEntry::Leave leave = entry.LeaveEnvironment(c.field, c.typed, true);
         EXPECT_EQ(leave.valid, c.valid);
         EXPECT_EQ(leave.keepFocus, !c.valid);
-        EXPECT_DOUBLE_EQ(c.field == EnvironmentField::Humidity ? series->humidity : series->temperature, c.stored);
+        EXPECT_DOUBLE_EQ(c.field == EnvironmentField::Humidity ? series->humidity : series->temperature,
+                         c.stored);
         if (c.valid) {
             EXPECT_EQ(*leave.text, FormatNumber("%.01lf", c.stored));
         }
@@ -153,18 +156,21 @@ TEST_F(SampleEntryTest, EnvironmentAndHeatNumberLeaveChecks)
     EXPECT_FALSE(hash.valid);
     EXPECT_TRUE(hash.keepFocus);
     EXPECT_TRUE(IsHeatNumberText("\xA5\xB9\xA3\xB3\x8F\x9F\xAF\xBF -+/.,()[]<>!?")); // Ąą Łł Źź Żż
-    EXPECT_FALSE(IsHeatNumberText("\xE4"));                                       // ä
+    EXPECT_FALSE(IsHeatNumberText("\xE4"));                                          // ä
     EXPECT_FALSE(IsHeatNumberText("a_b"));
 }
 
 TEST_F(SampleEntryTest, DalejRefusesInThePartsOrder)
 {
     fs::create_directories("./2005/03");
-    { std::ofstream("./2005/03/OLD.bin") << "x"; }
+    {
+        std::ofstream("./2005/03/OLD.bin") << "x";
+    }
     series->sampleCount = 4;
     SetText(series->samples[3].designation, "A3");
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void(SampleEntryInput &, SampleEntry &, SeriesData &, CalibrationSet &)> change;
         std::string text;
@@ -186,13 +192,16 @@ TEST_F(SampleEntryTest, DalejRefusesInThePartsOrder)
          sample_texts::DuplicateDesignation, Field::Designation},
         {"force range", [](auto &, auto &, auto &, auto &cal) { cal.channels[6].calibrated = 0; },
          sample_texts::ForceNotCalibrated, Field::None},
-        {"force range without resolution", [](auto &, auto &, auto &, auto &cal) { cal.channels[6].resolution = 0; },
+        {"force range without resolution",
+         [](auto &, auto &, auto &, auto &cal) { cal.channels[6].resolution = 0; },
          sample_texts::ForceNotCalibrated, Field::None},
-        {"force format", [](auto &, auto &, auto &, auto &cal) { SetText(cal.channels[6].displayFormat, "%s"); },
+        {"force format",
+         [](auto &, auto &, auto &, auto &cal) { SetText(cal.channels[6].displayFormat, "%s"); },
          sample_texts::ForceNotCalibrated, Field::None},
         {"extensometer", [](auto &, auto &, auto &, auto &cal) { cal.channels[1].calibrated = 0; },
          sample_texts::ElongationNotCalibrated, Field::None},
-        {"encoder", [](auto &in, auto &, auto &, auto &cal) {
+        {"encoder",
+         [](auto &in, auto &, auto &, auto &cal) {
              in.encoder = true;
              cal.channels[3].calibrated = 0;
          },
@@ -220,7 +229,8 @@ TEST_F(SampleEntryTest, DalejRefusesInThePartsOrder)
 
 TEST_F(SampleEntryTest, DimensionsByShapeAndGaugeLength)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t shape;
         DimensionField field;
         const char *typed;
@@ -320,7 +330,9 @@ TEST_F(SampleEntryTest, AContinuedSeriesKeepsItsHeader)
     SetText(series->samples[1].designation, "Y");
     // A file of the same heat number in the month of the new test date does not matter any more.
     fs::create_directories("./2005/04");
-    { std::ofstream("./2005/04/12_2005.bin") << "x"; }
+    {
+        std::ofstream("./2005/04/12_2005.bin") << "x";
+    }
 
     SampleEntry entry(*series, calibration, defaults);
     EXPECT_FALSE(entry.HeaderEditable());
@@ -370,7 +382,8 @@ TEST_F(SampleEntryTest, LaterStepsKeepWhatEarlierStepsWrote)
 
 TEST(ChartSettings, ClampedToTheirLists)
 {
-    struct Case {
+    struct Case
+    {
         ChartSettings in, out;
     } cases[] = {
         {{PercentElongation, Force, 9, 6}, {PercentElongation, Force, 9, 6}},

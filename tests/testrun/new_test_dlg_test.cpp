@@ -1,6 +1,6 @@
-#include "testrun/measure_settings_dlg.h"
-#include "series/sample_data_dlg.h"
 #include "series/recent_series_dlg.h"
+#include "series/sample_data_dlg.h"
+#include "testrun/measure_settings_dlg.h"
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
@@ -85,7 +85,8 @@ TEST_F(NewTestWindows, FirstStartGoesStraightToTheSampleData)
     RunNewTestFlow(*state, nullptr);
     EXPECT_TRUE(script.shown.empty());
     EXPECT_EQ(script.dialogsRun.front(), QStringLiteral("CSampleDataDlg"));
-    EXPECT_EQ(std::count(script.dialogsRun.begin(), script.dialogsRun.end(), QStringLiteral("CSampleDataDlg")), 1);
+    EXPECT_EQ(
+        std::count(script.dialogsRun.begin(), script.dialogsRun.end(), QStringLiteral("CSampleDataDlg")), 1);
     EXPECT_STREQ(state->series.samples[0].designation, "D1");
     EXPECT_EQ(state->series.sampleCount, 0);
     EXPECT_FALSE(fs::exists(dir / "hk240.num"));

@@ -20,7 +20,8 @@ namespace {
 using Answer = NewTestFlowWindows::Answer;
 
 // Answers the flow's questions and stands in for its windows; records what was opened.
-struct ScriptedWindows : NewTestFlowWindows {
+struct ScriptedWindows : NewTestFlowWindows
+{
     Answer answer = Answer::No;
     std::optional<std::string> chosen;
     std::function<bool()> sampleData = [] { return false; };
@@ -93,7 +94,8 @@ protected:
 
 TEST_F(NewTestFlow, Branches)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         const char *listLine; // nullptr: no hk240.num
         Answer answer;
@@ -103,23 +105,62 @@ TEST_F(NewTestFlow, Branches)
         bool isNew;
     } cases[] = {
         {"first start", nullptr, Answer::Yes, {}, NewTestFlowEnd::SampleDataCancelled, {"sample data"}, true},
-        {"a list without a directory", "x.bin#%$", Answer::Yes, {}, NewTestFlowEnd::SampleDataCancelled,
-         {"sample data"}, true},
-        {"No", "./2005/03/12_2005.bin#%$", Answer::No, {}, NewTestFlowEnd::SampleDataCancelled,
-         {"question", "sample data"}, true},
-        {"Cancel", "./2005/03/12_2005.bin#%$", Answer::Cancel, {}, NewTestFlowEnd::Cancelled, {"question"}, true},
-        {"Yes, list cancelled", "./2005/03/12_2005.bin#%$", Answer::Yes, {}, NewTestFlowEnd::ChoiceCancelled,
-         {"question", "recent"}, true},
-        {"Yes, unreadable file", "./2005/03/12_2005.bin#%$", Answer::Yes, "./2005/03/damaged.bin",
-         NewTestFlowEnd::LoadFailed, {"question", "recent", "error: Błąd odczytu pliku z serią!"}, true},
-        {"Yes, full series", "./2005/03/FULL.bin#%$", Answer::Yes, "./2005/03/FULL.bin", NewTestFlowEnd::SeriesFull,
-         {"question", "recent", "warning: Seria \"FULL\" zawiera już maksymalną ilość pomiarów."}, false},
-        {"Yes", "./2005/03/12_2005.bin#%$", Answer::Yes, "./2005/03/12_2005.bin",
-         NewTestFlowEnd::SampleDataCancelled, {"question", "recent", "sample data"}, false},
+        {"a list without a directory",
+         "x.bin#%$",
+         Answer::Yes,
+         {},
+         NewTestFlowEnd::SampleDataCancelled,
+         {"sample data"},
+         true},
+        {"No",
+         "./2005/03/12_2005.bin#%$",
+         Answer::No,
+         {},
+         NewTestFlowEnd::SampleDataCancelled,
+         {"question", "sample data"},
+         true},
+        {"Cancel",
+         "./2005/03/12_2005.bin#%$",
+         Answer::Cancel,
+         {},
+         NewTestFlowEnd::Cancelled,
+         {"question"},
+         true},
+        {"Yes, list cancelled",
+         "./2005/03/12_2005.bin#%$",
+         Answer::Yes,
+         {},
+         NewTestFlowEnd::ChoiceCancelled,
+         {"question", "recent"},
+         true},
+        {"Yes, unreadable file",
+         "./2005/03/12_2005.bin#%$",
+         Answer::Yes,
+         "./2005/03/damaged.bin",
+         NewTestFlowEnd::LoadFailed,
+         {"question", "recent", "error: Błąd odczytu pliku z serią!"},
+         true},
+        {"Yes, full series",
+         "./2005/03/FULL.bin#%$",
+         Answer::Yes,
+         "./2005/03/FULL.bin",
+         NewTestFlowEnd::SeriesFull,
+         {"question", "recent", "warning: Seria \"FULL\" zawiera już maksymalną ilość pomiarów."},
+         false},
+        {"Yes",
+         "./2005/03/12_2005.bin#%$",
+         Answer::Yes,
+         "./2005/03/12_2005.bin",
+         NewTestFlowEnd::SampleDataCancelled,
+         {"question", "recent", "sample data"},
+         false},
     };
     StoreSeries("FULL", "2005-03-14", 10);
     StoreSeries("12/2005", "2005-03-14", 3);
-    { std::ofstream("./2005/03/damaged.bin") << "HK12\x05" "abc"; }
+    {
+        std::ofstream("./2005/03/damaged.bin") << "HK12\x05"
+                                                  "abc";
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove("./hk240.num");
@@ -214,7 +255,8 @@ TEST_F(NewTestFlow, ASeriesNeverReplacesAnotherNorSplits)
 
 TEST_F(NewTestFlow, RecentRowsKeepTheirPaths)
 {
-    std::ofstream("./hk240.num") << "./2005/03/A_1.bin#%$nodirectory.bin#%$./2005/03/ .bin#%$./2005/04/B.bin#%$";
+    std::ofstream("./hk240.num")
+        << "./2005/03/A_1.bin#%$nodirectory.bin#%$./2005/03/ .bin#%$./2005/04/B.bin#%$";
     const std::vector<RecentSeriesRow> rows = RecentSeriesRows(recent);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].heatNumber, "A/1");
@@ -236,7 +278,8 @@ TEST(MeasureSettings, RadioAndComboRules)
     EXPECT_EQ(m.Values().yQuantity, Stress);
     EXPECT_EQ(m.Values().yScaleIndex, 2);
 
-    struct Case {
+    struct Case
+    {
         int xRadio, yRadio;
         int xCombos[3];
         int yCombos[2];
@@ -246,7 +289,7 @@ TEST(MeasureSettings, RadioAndComboRules)
         {0, 1, {-1, -1, 4}, {-1, 2}, {PercentElongation, Stress, 0, 2}}, // A's combo had no selection
         {0, 1, {9, -1, 4}, {-1, 9}, {PercentElongation, Stress, 9, 9}},
         {1, 0, {9, 6, 4}, {6, 9}, {Elongation, Force, 6, 6}},
-        {1, 0, {9, 7, 4}, {-1, 9}, {Elongation, Force, 0, 0}}, // -1 masked to 7 is past the seven forces
+        {1, 0, {9, 7, 4}, {-1, 9}, {Elongation, Force, 0, 0}},  // -1 masked to 7 is past the seven forces
         {-1, -1, {0, 0, 0}, {0, 0}, {Elongation, Force, 0, 0}}, // no radio: the quantities stay
     };
     for (const Case &c : cases) {
