@@ -94,7 +94,8 @@ void CMainMenuDlg::OnInitDialog()
         ProgramConfig defaults;
         BuildDefaultProgramConfig(defaults);
         ScrambleProfiles(defaults);
-        WriteProgramConfig(configPath, defaults);
+        // A failed write shows in the reading that follows.
+        static_cast<void>(WriteProgramConfig(configPath, defaults));
         read = ReadProgramConfig(configPath, state_.config) == 0;
     }
     // Without a readable file the live configuration stays as it was: empty, no login.

@@ -75,9 +75,9 @@ void DeserializeCalibrationSet(const std::uint8_t *image, CalibrationSet &set);
 
 void BuildDefaultCalibration(CalibrationSet &set);
 // 0 on success, -1 on failure; a missing or short file leaves `set` unchanged.
-int ReadCalibrationFile(const std::string &path, CalibrationSet &set);
+[[nodiscard]] int ReadCalibrationFile(const std::string &path, CalibrationSet &set);
 // 0 on success, -1 on failure; a failed write keeps the previous file.
-int WriteCalibrationFile(const std::string &path, const CalibrationSet &set);
+[[nodiscard]] int WriteCalibrationFile(const std::string &path, const CalibrationSet &set);
 
 // Raw reading (volts, or encoder counts scaled alike) to kN or mm with the channel's record.
 double ConvertReading(const CalibrationSet &set, double reading, int channel);

@@ -15,7 +15,7 @@ std::string FormatNumber(const char *format, double value);
 std::string FormatNumberC(const char *format, double value);
 // ',' becomes '.', then the text must hold exactly one number and nothing after it; leading
 // blanks are allowed. False leaves `value` untouched.
-bool ParseNumber(std::string_view text, double &value);
+[[nodiscard]] bool ParseNumber(std::string_view text, double &value);
 // Half-up rounding (toward +infinity) has three forms. They differ only in the last bit of the
 // result: no printed text shows it, but doubles stored in files and exports do, so each use keeps
 // its own form.

@@ -47,7 +47,7 @@ bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber, co
 
 // The version-12 file image of the series. False when the series breaks a limit the reader
 // checks (such a file could not be loaded again); `out` is then empty.
-bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
+[[nodiscard]] bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
 
 // Writes the series to `filePath`, or to SeriesFileName when that is empty, through a temporary
 // file: a failed save keeps the previous file. On success clears isNew, keeps the path written in
@@ -57,7 +57,7 @@ bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
 
 // Takes over a whole series image (versions 10 to 12) only when every check passed; a refused
 // image leaves `series` exactly as it was. isNew and filePath are not touched. 0 or -1.
-int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size);
+[[nodiscard]] int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size);
 // Loads the series file at `path`; on success isNew = 0 and filePath = path. A failed load
 // (missing, unreadable, malformed file or a path longer than 256 bytes) leaves `series` as it was.
 // `path` is kept as given and opened through `paths`.
@@ -65,9 +65,14 @@ int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size);
 
 // Companion path of a series file: "./2005/03/12_2005.bin" gives "./2005/03/12_2005kopia.bin".
 std::string CompanionFilePath(std::string_view filePath);
-// Preserves the original series file before recorded data is altered:
-// -3 no file behind the series (never loaded nor saved), -1 the series is itself a companion, -2 the copy failed (the
-// companion exists already with `failIfExists`, or an I/O error), 0 copied.
-int CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths &paths = {});
+// Preserves the original series file before recorded data is altered.
+enum CopySeriesResult : int {
+    SeriesCopied = 0,
+    SeriesIsCompanion = -1, // the series is itself a companion
+    SeriesCopyFailed = -2,  // the companion exists already with `failIfExists`, or an I/O error
+    SeriesHasNoFile = -3,   // the series was never loaded nor saved
+};
+[[nodiscard]] CopySeriesResult CopySeriesFile(const SeriesData &series, bool failIfExists,
+                                              const DataPaths &paths = {});
 
 } // namespace hk240

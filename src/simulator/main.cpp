@@ -1,3 +1,4 @@
+#include "platform/process_settings.h"
 #include "simulator/simulator_dlg.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    hk240::ApplyProcessSettings();
     hk240::CSimulatorDlg dialog;
     dialog.exec();
     return 0;

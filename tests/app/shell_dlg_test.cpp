@@ -65,11 +65,11 @@ protected:
         for (const UserProfile &p : profiles)
             c.profiles[c.profileCount++] = p;
         ScrambleProfiles(c);
-        ASSERT_EQ(WriteProgramConfig(state->workingDirectory + "hk240.kfg", c), 0);
+        ASSERT_EQ(WriteProgramConfig(state->Paths().Config(), c), 0);
         CalibrationSet cal;
         BuildDefaultCalibration(cal);
         cal.channels[5].calibrated = 1;
-        ASSERT_EQ(WriteCalibrationFile(state->workingDirectory + "hk240.par", cal), 0);
+        ASSERT_EQ(WriteCalibrationFile(state->Paths().Calibration(), cal), 0);
     }
 
     // Runs the main menu until its login step is over, then `work` acts in it; the menu then closes.
@@ -146,7 +146,7 @@ TEST_F(Shell, FirstStartWritesDefaultsAndAsksForLogin)
 TEST_F(Shell, LoginRulesInTheWindow)
 {
     WriteFiles({Profile("admin", "", 0), Profile("jan", "Sekret", 2), Profile("jan", "Sekret", 1)}, 1);
-    ASSERT_EQ(ReadProgramConfig(state->workingDirectory + "hk240.kfg", state->config), 0);
+    ASSERT_EQ(ReadProgramConfig(state->Paths().Config(), state->config), 0);
     DescrambleProfiles(state->config);
 
     CLoginDlg login(nullptr, *state);

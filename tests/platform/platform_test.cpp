@@ -2,6 +2,7 @@
 #include "platform/data_paths.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
+#include "platform/process_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,7 @@ TEST_F(FileIo, FailedWriteKeepsThePreviousFile)
 
     // The process file-size limit makes the kernel refuse the write even for root.
     rlimit saved{};
+    ApplyProcessSettings(); // as each program does in its main
     ::getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
     small.rlim_cur = 4096;

@@ -2,6 +2,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/numbers.h"
+#include "platform/process_settings.h"
 #include "series/recent_series.h"
 #include "series_test_support.h"
 
@@ -478,6 +479,7 @@ TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
     FillFromSpec(*bigger, FileSpec{});
     bigger->samples[0].pointCount = 50000;
     rlimit old{};
+    ApplyProcessSettings(); // as each program does in its main
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 4096;
@@ -537,6 +539,41 @@ TEST_F(SeriesFile, SavesToTheLoadedPathOrTheBuiltOne)
     EXPECT_FALSE(fs::exists("./2006"));
     ASSERT_EQ(LoadSeries(*series, "./elsewhere/x.bin"), 0);
     EXPECT_STREQ(series->heatNumber, "changed");
+}
+
+// One field changed in one specimen comes back through the copy and the file; the area and the
+// formats are not stored but follow from the dimensions and resolutions.
+TEST(SeriesFields, EachFieldSurvivesCopyAndFile)
+{
+    FileSpec spec;
+    spec.samples.push_back(SampleSpec{});
+    auto series = std::make_unique<SeriesData>();
+    FillFromSpec(*series, spec);
+    auto loaded = std::make_unique<SeriesData>();
+    const SampleRecord original(series->samples[1]);
+    int k = 0;
+    ForEachSampleField([&](const char *name, auto member) {
+        SCOPED_TRACE(name);
+        SampleRecord &changed = series->samples[1];
+        changed = original;
+        SetDistinct(changed.*member, k++);
+
+        const SampleRecord copy(changed);
+        ExpectSameField(copy.*member, changed.*member, name);
+
+        std::vector<std::uint8_t> image;
+        ASSERT_TRUE(BuildSeriesImage(*series, image));
+        ASSERT_EQ(LoadSeriesImage(*loaded, image.data(), image.size()), 0);
+        const SampleRecord &back = loaded->samples[1];
+        const std::string_view field = name;
+        if (field == "area")
+            EXPECT_EQ(back.area,
+                      ComputeArea(series->crossSectionShape, changed.dimension1, changed.dimension2));
+        else if (field == "elongationFormat" || field == "forceFormat")
+            ExpectSameField(back.*member, original.*member, name);
+        else
+            ExpectSameField(back.*member, changed.*member, name);
+    });
 }
 
 // A working directory other than the current one: every file of a series lies below it, and the
