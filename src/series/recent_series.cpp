@@ -100,4 +100,25 @@ std::string RecentSeriesList::HeatNumberOf(std::string_view path)
     return heat;
 }
 
+std::vector<RecentSeriesRow> RecentSeriesRows(const RecentSeriesList &list)
+{
+    std::vector<RecentSeriesRow> rows;
+    for (const std::string &path : list.Paths()) {
+        if (path.find('/', 1) == std::string::npos)
+            continue;
+        const std::string name = RecentSeriesList::HeatNumberOf(path);
+        std::string_view heat = TrimEnd(name);
+        while (!heat.empty() && IsBlank(heat.front()))
+            heat.remove_prefix(1);
+        if (!heat.empty())
+            rows.push_back({std::string(heat), path});
+    }
+    return rows;
+}
+
+bool HasRecentSeries(const RecentSeriesList &list)
+{
+    return list.ReadLine().find('/', 1) != std::string::npos;
+}
+
 } // namespace hk240

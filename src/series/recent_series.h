@@ -35,4 +35,15 @@ private:
     std::string file_;
 };
 
+// One row of the recent-series dialog: the heat number shown and the path it stands for.
+struct RecentSeriesRow {
+    std::string heatNumber;
+    std::string path;
+};
+// The listed series in file order; entries without a directory or with an empty heat number are
+// left out, and every row keeps its own path.
+std::vector<RecentSeriesRow> RecentSeriesRows(const RecentSeriesList &list);
+// The flow offers to continue a series only when the list's line names a path with a directory.
+bool HasRecentSeries(const RecentSeriesList &list);
+
 } // namespace hk240

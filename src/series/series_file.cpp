@@ -523,6 +523,9 @@ int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths)
         return -1;
     if (recordInList)
         RecentSeriesList(paths).Enter(path);
+    // From now on the series lives in this file, whatever test date or heat number it records later.
+    if (series.filePath[0] == 0)
+        SetText(series.filePath, path);
     series.isNew = 0;
     return 0;
 }

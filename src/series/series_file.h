@@ -50,9 +50,9 @@ bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber, co
 [[nodiscard]] bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
 
 // Writes the series to `filePath`, or to SeriesFileName when that is empty, through a temporary
-// file: a failed save keeps the previous file. On success clears isNew and, with `recordInList`,
-// enters the path (as stored, relative) in the recent-series list. Paths are taken from `paths`.
-// 0 or -1.
+// file: a failed save keeps the previous file. On success clears isNew, keeps the path written in
+// `filePath` (a series stays in the file it was first saved to) and, with `recordInList`, enters the
+// path (as stored, relative) in the recent-series list. Paths are taken from `paths`. 0 or -1.
 [[nodiscard]] int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths = {});
 
 // Takes over a whole series image (versions 10 to 12) only when every check passed; a refused
@@ -70,7 +70,7 @@ enum CopySeriesResult : int {
     SeriesCopied = 0,
     SeriesIsCompanion = -1, // the series is itself a companion
     SeriesCopyFailed = -2,  // the companion exists already with `failIfExists`, or an I/O error
-    SeriesHasNoFile = -3,
+    SeriesHasNoFile = -3,   // the series was never loaded nor saved
 };
 [[nodiscard]] CopySeriesResult CopySeriesFile(const SeriesData &series, bool failIfExists,
                                               const DataPaths &paths = {});

@@ -5,10 +5,13 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_entry.cpp
 )
 
 list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_search_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_data_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recent_series_dlg.cpp
 )

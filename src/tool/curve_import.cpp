@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/sample_entry.h"
 #include "series/series_file.h"
 #include "tool/recorded_feed.h"
 #include "tool/series_io.h"
@@ -37,11 +38,9 @@ std::string TakeText(const std::string &utf8, size_t maxBytes, const char *optio
 
 void CheckHeatNumber(const std::string &cp1250)
 {
-    static const std::string allowed = Utf8ToCp1250(
-        "AaĄąBbCcĆćDdEeĘęFfGgHhIiJjKkLlŁłMmNnŃńOoÓóPpQqRrSsŚśTtVvUuWwXxYyZzŹźŻż0123456789-+/.,()[]<>!? ");
     if (cp1250.empty())
         throw ToolError("--heat-number: empty");
-    if (cp1250.find_first_not_of(allowed) != std::string::npos)
+    if (!IsHeatNumberText(cp1250))
         throw ToolError(
             "--heat-number: only letters, digits, blanks and the signs -+/.,()[]<>!? are allowed");
 }
@@ -51,25 +50,21 @@ std::string Shown(double v)
     return FormatNumber("%g", v);
 }
 
-// The sample data dialog's rule: v at least `lower`, v rounded to 0.01 below `upper` (or not above it);
-// the accepted value is v rounded to 0.01.
-double CheckDimension(double v, const char *option, double lower, double upper, bool upperIncluded)
+double CheckDimension(double v, const char *option, DimensionField field)
 {
-    const double rounded = std::floor(v * 100 + 0.5) / 100;
-    const bool ok = std::isfinite(v) && v >= lower && (upperIncluded ? rounded <= upper : rounded < upper);
-    if (!ok)
-        throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + Shown(lower) + " <= value " +
-                        (upperIncluded ? "<= " : "< ") + Shown(upper));
-    return rounded;
+    if (const auto accepted = AcceptDimension(field, v))
+        return *accepted;
+    const DimensionBounds b = BoundsOf(field);
+    throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + Shown(b.lower) + " <= value " +
+                    (b.upperIncluded ? "<= " : "< ") + Shown(b.upper));
 }
 
-double CheckEnvironment(double v, const char *option, double lower, double upper)
+double CheckEnvironment(double v, const char *option, EnvironmentField field)
 {
-    const double rounded = std::floor(v * 10 + 0.5) / 10;
-    if (!std::isfinite(v) || rounded < lower || rounded > upper)
-        throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + Shown(lower) + " to " +
-                        Shown(upper));
-    return rounded;
+    if (const auto accepted = AcceptEnvironment(field, v))
+        return *accepted;
+    const bool humidity = field == EnvironmentField::Humidity;
+    throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + (humidity ? "0 to 100" : "-20 to 50"));
 }
 
 double UnitScale(const std::string &unit, double gaugeLength)
@@ -104,13 +99,13 @@ const char *ShapeText(std::int32_t shape)
 }
 
 template <size_t N>
-void SetOrCompare(char (&field)[N], const std::optional<std::string> &value, size_t maxBytes,
-                  const char *option, bool isNew)
+void SetOrCompare(const SeriesData &series, char (&field)[N], const std::optional<std::string> &value,
+                  size_t maxBytes, const char *option)
 {
     if (!value)
         return;
     const std::string text = TakeText(*value, maxBytes, option);
-    if (isNew)
+    if (HeaderEditable(series))
         SetText(field, text);
     else if (text != GetText(field))
         throw ToolError(std::string(option) + ": the series holds \"" + Cp1250ToUtf8(GetText(field)) +
@@ -127,20 +122,23 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     if (!o.calibrationPath.empty() && ReadCalibrationFile(o.calibrationPath, *calibration) != 0)
         throw ToolError(AtLine(o.calibrationPath, 0, "cannot read the calibration file"));
 
-    const std::string designation = TakeText(o.designation, 10, "--designation");
+    const std::string designation = TakeText(o.designation, sample_limits::Designation, "--designation");
     if (designation.empty())
         throw ToolError("--designation: empty");
     if (!o.gaugeLength)
         throw ToolError("--gauge-length is required");
-    const double gaugeLength = CheckDimension(*o.gaugeLength, "--gauge-length", 20, 250, true);
+    const double gaugeLength = CheckDimension(*o.gaugeLength, "--gauge-length", DimensionField::GaugeLength);
 
     std::string seriesPath = o.seriesPath;
     std::optional<std::string> heatText;
     if (o.heatNumber) {
-        heatText = TakeText(*o.heatNumber, 20, "--heat-number");
+        heatText = TakeText(*o.heatNumber, sample_limits::HeatNumber, "--heat-number");
         CheckHeatNumber(*heatText);
     }
-    const std::string testDate = o.testDate ? TakeText(*o.testDate, 12, "--test-date") : TodayText();
+    const std::string testDate =
+        o.testDate ? TakeText(*o.testDate, sample_limits::TestDate, "--test-date") : TodayText();
+    if (!IsTestDateText(testDate))
+        throw ToolError("--test-date: a day written as YYYY-MM-DD");
     if (seriesPath.empty()) {
         if (!heatText)
             throw ToolError("give the series file with -o or the heat number with --heat-number");
@@ -174,9 +172,9 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
             series->elongationChannel = *o.elongationChannel;
         }
         if (o.humidity)
-            series->humidity = CheckEnvironment(*o.humidity, "--humidity", 0, 100);
+            series->humidity = CheckEnvironment(*o.humidity, "--humidity", EnvironmentField::Humidity);
         if (o.temperature)
-            series->temperature = CheckEnvironment(*o.temperature, "--temperature", -20, 50);
+            series->temperature = CheckEnvironment(*o.temperature, "--temperature", EnvironmentField::Temperature);
     } else {
         series = LoadSeriesOrThrow(seriesPath);
         if (heatText && *heatText != GetText(series->heatNumber))
@@ -195,21 +193,21 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
         if (series->sampleCount >= MaxSamplesPerSeries)
             throw ToolError(AtLine(seriesPath, 0, "the series holds ten specimens already"));
     }
-    SetOrCompare(series->testNumber, o.testNumber, 40, "--test-number", isNew);
-    SetOrCompare(series->characteristic, o.characteristic, 60, "--characteristic", isNew);
-    SetOrCompare(series->material, o.material, 40, "--material", isNew);
+    SetOrCompare(*series, series->testNumber, o.testNumber, sample_limits::TestNumber, "--test-number");
+    SetOrCompare(*series, series->characteristic, o.characteristic, sample_limits::Characteristic,
+                 "--characteristic");
+    SetOrCompare(*series, series->material, o.material, sample_limits::Material, "--material");
     // Taken anew for every specimen, as the sample data dialog does.
     SetText(series->testDate, testDate);
     if (o.remarks1)
-        SetText(series->remarks1, TakeText(*o.remarks1, 40, "--remarks1"));
+        SetText(series->remarks1, TakeText(*o.remarks1, sample_limits::Remarks, "--remarks1"));
     if (o.remarks2)
-        SetText(series->remarks2, TakeText(*o.remarks2, 40, "--remarks2"));
+        SetText(series->remarks2, TakeText(*o.remarks2, sample_limits::Remarks, "--remarks2"));
     if (o.testedBy)
-        SetText(series->testedBy, TakeText(*o.testedBy, 40, "--tested-by"));
+        SetText(series->testedBy, TakeText(*o.testedBy, sample_limits::TestedBy, "--tested-by"));
 
-    for (int k = 0; k < series->sampleCount; ++k)
-        if (GetText(series->samples[k].designation) == designation)
-            throw ToolError("--designation: the series has a specimen \"" + Cp1250ToUtf8(designation) +
+    if (FindDesignation(*series, designation) >= 0)
+        throw ToolError("--designation: the series has a specimen \"" + Cp1250ToUtf8(designation) +
                             "\" already");
 
     SampleRecord &sample = series->samples[series->sampleCount];
@@ -223,27 +221,24 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     if (shape == Rectangular) {
         if (!o.width || !o.thickness)
             throw ToolError("a rectangular cross-section needs --width and --thickness");
-        sample.dimension1 = CheckDimension(*o.width, "--width", 0.1, 100, false);
-        sample.dimension2 = CheckDimension(*o.thickness, "--thickness", 0.1, 100, false);
+        sample.dimension1 = CheckDimension(*o.width, "--width", DimensionField::Width);
+        sample.dimension2 = CheckDimension(*o.thickness, "--thickness", DimensionField::Thickness);
     } else if (shape == Round) {
         if (!o.diameter)
             throw ToolError("a round cross-section needs --diameter");
-        sample.dimension1 = CheckDimension(*o.diameter, "--diameter", 0.1, 100, false);
+        sample.dimension1 = CheckDimension(*o.diameter, "--diameter", DimensionField::Diameter);
     } else {
         if (!o.area)
             throw ToolError("an arbitrary cross-section needs --area");
-        sample.dimension1 = CheckDimension(*o.area, "--area", 1, 10000, false);
+        sample.dimension1 = CheckDimension(*o.area, "--area", DimensionField::Area);
     }
     sample.area = ComputeArea(shape, sample.dimension1, sample.dimension2);
     sample.gaugeLength = gaugeLength;
     const ChannelCalibration &elongationCal = calibration->channels[series->elongationChannel];
     const ChannelCalibration &forceCal = calibration->channels[series->forceChannel];
-    sample.elongationResolution = elongationCal.resolution;
-    SetText(sample.elongationFormat, GetText(elongationCal.displayFormat));
-    sample.forceResolution = forceCal.resolution;
-    SetText(sample.forceFormat, GetText(forceCal.displayFormat));
-    if (!(sample.elongationResolution > 0) || !(sample.forceResolution > 0))
-        throw ToolError(AtLine(o.calibrationPath, 0, "a channel without resolution"));
+    TakeChannelRecords(sample, *series, *calibration);
+    if (!IsChannelRecordSound(elongationCal) || !IsChannelRecordSound(forceCal))
+        throw ToolError(AtLine(o.calibrationPath, 0, "a channel without resolution or display format"));
 
     CurveCsvOptions csv = o.csv;
     csv.timeScale = UnitScale(o.timeUnit, gaugeLength);

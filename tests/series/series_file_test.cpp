@@ -141,7 +141,7 @@ TEST_F(SeriesFile, SavedBytesFollowTheLayout)
     EXPECT_EQ(GetLE<std::int32_t>(bytes.data() + 100), 2); // force range 6 is stored as 2
     EXPECT_EQ(series->forceChannel, 6);
     EXPECT_EQ(series->isNew, 0);
-    EXPECT_STREQ(series->filePath, ""); // the built path is not kept
+    EXPECT_STREQ(series->filePath, "./2005/03/12_2005.bin"); // later saves go to the same file
     EXPECT_FALSE(fs::exists("./hk240.num"));
 }
 
@@ -517,6 +517,18 @@ TEST_F(SeriesFile, SavesToTheLoadedPathOrTheBuiltOne)
     ASSERT_EQ(SaveSeries(*series, false), 0);
     EXPECT_TRUE(fs::is_regular_file("./2005/03/12_2005.bin"));
     EXPECT_TRUE(SeriesFileExists("2005-03-14", "12/2005"));
+
+    // A later test date must neither split the series nor replace the April series of the same heat.
+    fs::create_directories("./2005/04");
+    WriteFile("./2005/04/12_2005.bin", {'o', 't', 'h', 'e', 'r'});
+    SetText(series->testDate, "2005-04-02");
+    series->sampleCount = 1;
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+    EXPECT_EQ(ReadFile("./2005/04/12_2005.bin"), (std::vector<std::uint8_t>{'o', 't', 'h', 'e', 'r'}));
+    auto reread = std::make_unique<SeriesData>();
+    ASSERT_EQ(LoadSeries(*reread, "./2005/03/12_2005.bin"), 0);
+    EXPECT_EQ(reread->sampleCount, 1);
+    EXPECT_STREQ(reread->testDate, "2005-04-02");
 
     fs::create_directories("./elsewhere");
     fs::copy_file("./2005/03/12_2005.bin", "./elsewhere/x.bin");

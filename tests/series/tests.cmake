@@ -4,6 +4,10 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/polish_order_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_entry_test.cpp
+)
+hk240_ui_test(sample_data_dlg_test
+    ${CMAKE_CURRENT_LIST_DIR}/sample_data_dlg_test.cpp
 )
 
 # LoadSeries under libFuzzer: a clang sub-build, a seed corpus written by the saver, and a bounded run.
