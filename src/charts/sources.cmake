@@ -14,5 +14,9 @@ list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/reading_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_chart_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_icons_paint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_navigation_widget.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/axis_settings_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/auto_correction_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/summary_chart_dlg.cpp
 )
