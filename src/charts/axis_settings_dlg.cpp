@@ -2,6 +2,7 @@
 
 #include "app/shell_texts.h"
 #include "charts/auto_correction_dlg.h"
+#include "charts/chart_control_ids.h"
 #include "platform/numbers.h"
 #include "platform/qt_text.h"
 #include "series/series_file.h"
@@ -24,7 +25,6 @@ namespace hk240 {
 
 namespace {
 
-constexpr int RecalculateId = 1274;
 constexpr int XKindNone = 4;
 constexpr int YSourceNone = 2;
 constexpr double XLimit = 100.0;
@@ -103,8 +103,8 @@ AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &cont
     recalculate->setAutoDefault(false);
     grid->addWidget(recalculate, 3, 0, 1, 3);
     layout->addWidget(correction);
-    AddButton(recalculate, RecalculateId);
-    OnCommand(RecalculateId, [this] { OnRecalculate(); });
+    AddButton(recalculate, cmd::AxisRecalculate);
+    OnCommand(cmd::AxisRecalculate, [this] { OnRecalculate(); });
 
     auto *buttons = new QHBoxLayout;
     const std::pair<const char *, int> texts[] = {
@@ -181,7 +181,7 @@ void AxisSettingsDlg::UpdateControls()
     }
     multiplierEdit_->setEnabled(!none);
     offsetEdit_->setEnabled(!none);
-    ButtonFor(RecalculateId)->setEnabled(!none);
+    ButtonFor(cmd::AxisRecalculate)->setEnabled(!none);
     std::string format = "%.03lf";
     double step = XRounding;
     if (!xAxis_) {
@@ -278,7 +278,7 @@ void AxisSettingsDlg::OnRecalculate()
         }
     }
     const QString name = FromCp1250(SeriesFileBaseName(GetText(series.filePath)));
-    const OriginalProtection protection = ProtectOriginal(series);
+    const OriginalProtection protection = ProtectOriginal(series, context_.paths);
     switch (protection) {
     case OriginalProtection::Copied:
         ShowMessage(this, QStringLiteral("Utworzono plik o nazwie: %1kopia.").arg(name), Caption(),
@@ -311,7 +311,7 @@ void AxisSettingsDlg::OnRecalculate()
     CorrectSeries(series, samples_, correction);
     seriesChanged_ = true;
     SetNoCorrection();
-    if (SaveSeries(series, false) != 0)
+    if (SaveSeries(series, false, context_.paths) != 0)
         ShowMessage(this, QStringLiteral("Błąd zapisu pliku serii!"), windowTitle(), MessageIcon::Error);
 }
 

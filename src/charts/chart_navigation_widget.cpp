@@ -1,6 +1,6 @@
 #include "charts/chart_navigation_widget.h"
 
-#include "charts/chart_command_ids.h"
+#include "charts/chart_control_ids.h"
 #include "charts/chart_icons_paint.h"
 #include "charts/chart_navigator.h"
 #include "platform/modal_dialog.h"
@@ -24,23 +24,23 @@ struct ButtonSpec
 
 // Laid out as on the keypad: pans around reset, zooms on the sides, cursor moves below.
 constexpr ButtonSpec Buttons[] = {
-    {chartcmd::ZoomInY, ChartIcon::ZoomIn, "zoomInY", "Zbliżenie osi Y <+>", 0, 0},
-    {chartcmd::PanUp, ChartIcon::PanUp, "panUp", "W górę <PgUp>", 0, 1},
-    {chartcmd::ZoomOutY, ChartIcon::ZoomOut, "zoomOutY", "Oddalenie osi Y <->", 0, 2},
-    {chartcmd::PanLeft, ChartIcon::PanLeft, "panLeft", "W lewo <Home>", 1, 0},
-    {chartcmd::AutoScale, ChartIcon::Reset, "autoScale", "Skala automatyczna <R>", 1, 1},
-    {chartcmd::PanRight, ChartIcon::PanRight, "panRight", "W prawo <End>", 1, 2},
-    {chartcmd::ZoomInX, ChartIcon::ZoomIn, "zoomInX", "Zbliżenie osi X <]>", 2, 0},
-    {chartcmd::PanDown, ChartIcon::PanDown, "panDown", "W dół <PgDn>", 2, 1},
-    {chartcmd::ZoomOutX, ChartIcon::ZoomOut, "zoomOutX", "Oddalenie osi X <[>", 2, 2},
-    {chartcmd::CursorFastLeft, ChartIcon::CursorFastLeft, "cursorFastLeft", "Kursor 10 w lewo <Ctrl+Left>", 3, 0},
-    {chartcmd::CursorLeft, ChartIcon::CursorLeft, "cursorLeft", "Kursor w lewo <Left>", 3, 1},
-    {chartcmd::CursorRight, ChartIcon::CursorRight, "cursorRight", "Kursor w prawo <Right>", 3, 2},
-    {chartcmd::CursorFastRight, ChartIcon::CursorFastRight, "cursorFastRight", "Kursor 10 w prawo <Ctrl+Right>",
+    {cmd::ChartZoomInY, ChartIcon::ZoomIn, "zoomInY", "Zbliżenie osi Y <+>", 0, 0},
+    {cmd::ChartPanUp, ChartIcon::PanUp, "panUp", "W górę <PgUp>", 0, 1},
+    {cmd::ChartZoomOutY, ChartIcon::ZoomOut, "zoomOutY", "Oddalenie osi Y <->", 0, 2},
+    {cmd::ChartPanLeft, ChartIcon::PanLeft, "panLeft", "W lewo <Home>", 1, 0},
+    {cmd::ChartAutoScale, ChartIcon::Reset, "autoScale", "Skala automatyczna <R>", 1, 1},
+    {cmd::ChartPanRight, ChartIcon::PanRight, "panRight", "W prawo <End>", 1, 2},
+    {cmd::ChartZoomInX, ChartIcon::ZoomIn, "zoomInX", "Zbliżenie osi X <]>", 2, 0},
+    {cmd::ChartPanDown, ChartIcon::PanDown, "panDown", "W dół <PgDn>", 2, 1},
+    {cmd::ChartZoomOutX, ChartIcon::ZoomOut, "zoomOutX", "Oddalenie osi X <[>", 2, 2},
+    {cmd::ChartCursorLeftFast, ChartIcon::CursorFastLeft, "cursorFastLeft", "Kursor 10 w lewo <Ctrl+Left>", 3, 0},
+    {cmd::ChartCursorLeft, ChartIcon::CursorLeft, "cursorLeft", "Kursor w lewo <Left>", 3, 1},
+    {cmd::ChartCursorRight, ChartIcon::CursorRight, "cursorRight", "Kursor w prawo <Right>", 3, 2},
+    {cmd::ChartCursorRightFast, ChartIcon::CursorFastRight, "cursorFastRight", "Kursor 10 w prawo <Ctrl+Right>",
      3, 3},
-    {chartcmd::AxisX, ChartIcon::AxisX, "axisX", "Ustawienia osi X <Ctrl+X>", 0, 3},
-    {chartcmd::AxisY, ChartIcon::AxisY, "axisY", "Ustawienia osi Y <Ctrl+Y>", 1, 3},
-    {chartcmd::Analysis, ChartIcon::Analysis, "analysis", "Automatyczne wyznaczenie <Ctrl+A>", 2, 3},
+    {cmd::ChartXAxisSettings, ChartIcon::AxisX, "axisX", "Ustawienia osi X <Ctrl+X>", 0, 3},
+    {cmd::ChartYAxisSettings, ChartIcon::AxisY, "axisY", "Ustawienia osi Y <Ctrl+Y>", 1, 3},
+    {cmd::ChartAutomaticEvaluation, ChartIcon::Analysis, "analysis", "Automatyczne wyznaczenie <Ctrl+A>", 2, 3},
 };
 
 } // namespace
@@ -74,19 +74,19 @@ void ChartNavigationWidget::Bind(ModalDialog &dialog, ChartNavigator &navigator,
         });
     };
     ChartNavigator *n = &navigator;
-    on(chartcmd::ZoomInY, [n] { return n->ZoomInY(); });
-    on(chartcmd::ZoomOutY, [n] { return n->ZoomOutY(); });
-    on(chartcmd::ZoomInX, [n] { return n->ZoomInX(); });
-    on(chartcmd::ZoomOutX, [n] { return n->ZoomOutX(); });
-    on(chartcmd::PanUp, [n] { return n->PanUp(); });
-    on(chartcmd::PanDown, [n] { return n->PanDown(); });
-    on(chartcmd::PanLeft, [n] { return n->PanLeft(); });
-    on(chartcmd::PanRight, [n] { return n->PanRight(); });
-    on(chartcmd::CursorLeft, [n] { return n->CursorLeft(chartcmd::SmallCursorStep); });
-    on(chartcmd::CursorRight, [n] { return n->CursorRight(chartcmd::SmallCursorStep); });
-    on(chartcmd::CursorFastLeft, [n] { return n->CursorLeft(chartcmd::LargeCursorStep); });
-    on(chartcmd::CursorFastRight, [n] { return n->CursorRight(chartcmd::LargeCursorStep); });
-    on(chartcmd::AutoScale, [reset] {
+    on(cmd::ChartZoomInY, [n] { return n->ZoomInY(); });
+    on(cmd::ChartZoomOutY, [n] { return n->ZoomOutY(); });
+    on(cmd::ChartZoomInX, [n] { return n->ZoomInX(); });
+    on(cmd::ChartZoomOutX, [n] { return n->ZoomOutX(); });
+    on(cmd::ChartPanUp, [n] { return n->PanUp(); });
+    on(cmd::ChartPanDown, [n] { return n->PanDown(); });
+    on(cmd::ChartPanLeft, [n] { return n->PanLeft(); });
+    on(cmd::ChartPanRight, [n] { return n->PanRight(); });
+    on(cmd::ChartCursorLeft, [n] { return n->CursorLeft(cmd::ChartSmallCursorStep); });
+    on(cmd::ChartCursorRight, [n] { return n->CursorRight(cmd::ChartSmallCursorStep); });
+    on(cmd::ChartCursorLeftFast, [n] { return n->CursorLeft(cmd::ChartLargeCursorStep); });
+    on(cmd::ChartCursorRightFast, [n] { return n->CursorRight(cmd::ChartLargeCursorStep); });
+    on(cmd::ChartAutoScale, [reset] {
         reset();
         return true;
     });

@@ -1,5 +1,6 @@
 #include "charts/sample_chart.h"
 
+#include "charts/quantities.h"
 #include "evaluation/derived_values.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/cp1250.h"
@@ -39,8 +40,8 @@ bool ModulusEdgesUsable(const SampleRecord &s)
 
 } // namespace
 
-SampleChart::SampleChart(SeriesData &series, int sampleIndex, ChartGeometry &view)
-    : series_(series), index_(sampleIndex), working_(std::make_unique<SampleRecord>()),
+SampleChart::SampleChart(SeriesData &series, int sampleIndex, ChartGeometry &view, DataPaths paths)
+    : series_(series), index_(sampleIndex), paths_(std::move(paths)), working_(std::make_unique<SampleRecord>()),
       navigator_(view, ChartNavigator::Mode::Sample)
 {
 }
@@ -69,9 +70,9 @@ void SampleChart::Reinitialise(bool reload)
 
 void SampleChart::ApplyQuantities()
 {
-    x_ = AbscissaQuantity(*working_, axis_);
-    y_ = OrdinateQuantity(*working_, quantity_);
-    navigator_.SetScales(x_.resolution, y_.resolution, ChartXLimit, OrdinateLimit(quantity_));
+    x_ = PlotAbscissa(*working_, axis_);
+    y_ = PlotOrdinate(*working_, quantity_);
+    navigator_.SetScales(x_.resolution, y_.resolution, PlotXLimit, PlotOrdinateLimit(quantity_));
     navigator_.SetCurves({working_.get()}, axis_, quantity_);
     elongationReader_.Attach(*working_, PercentElongation);
     boxesEnabled_ = EvaluationEnabled();
@@ -192,7 +193,7 @@ bool SampleChart::CommitAndSave()
             ProofStress(slot, level) = 0.0;
         }
     }
-    if (SaveSeries(series_, false) == 0)
+    if (SaveSeries(series_, false, paths_) == 0)
         return true;
     AssignSample(slot, *previous);
     return false;

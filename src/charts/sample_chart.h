@@ -1,9 +1,10 @@
 #pragma once
 
 #include "charts/chart_navigator.h"
-#include "charts/chart_quantities.h"
+#include "charts/plot_quantities.h"
 #include "charts/summary_colours.h"
 #include "evaluation/evaluation_commands.h"
+#include "platform/data_paths.h"
 #include "series/series_data.h"
 
 #include <array>
@@ -44,7 +45,7 @@ struct ValuePanelTexts
 class SampleChart
 {
 public:
-    SampleChart(SeriesData &series, int sampleIndex, ChartGeometry &view);
+    SampleChart(SeriesData &series, int sampleIndex, ChartGeometry &view, DataPaths paths = {});
     SampleChart(const SampleChart &) = delete;
     SampleChart &operator=(const SampleChart &) = delete;
 
@@ -83,8 +84,8 @@ public:
     ChartNavigator &Navigator() { return navigator_; }
     const ChartNavigator &Navigator() const { return navigator_; }
     const ValuePanelTexts &Values() const { return values_; }
-    const ChartQuantity &XQuantity() const { return x_; }
-    const ChartQuantity &YQuantity() const { return y_; }
+    const PlotQuantity &XQuantity() const { return x_; }
+    const PlotQuantity &YQuantity() const { return y_; }
     int Axis() const { return axis_; }
     int Quantity() const { return quantity_; }
     bool Modified() const { return modified_; }
@@ -103,11 +104,12 @@ private:
 
     SeriesData &series_;
     int index_;
+    DataPaths paths_;
     std::unique_ptr<SampleRecord> working_;
     ChartNavigator navigator_;
     CurveReader elongationReader_;
-    ChartQuantity x_;
-    ChartQuantity y_;
+    PlotQuantity x_;
+    PlotQuantity y_;
     int axis_ = PercentElongation;
     int quantity_ = Stress;
     bool modified_ = false;

@@ -4,7 +4,7 @@
 #include "app/app_state.h"
 #include "app/window_entries.h"
 #include "charts/axis_settings_dlg.h"
-#include "charts/chart_command_ids.h"
+#include "charts/chart_control_ids.h"
 #include "charts/chart_icons_paint.h"
 #include "charts/chart_navigation_widget.h"
 #include "charts/chart_widget.h"
@@ -45,7 +45,7 @@ QLabel *PictureLabel(const QString &text, const QColor &colour, QWidget *parent)
 
 CSampleChartDlg::CSampleChartDlg(QWidget *parent, const ChartWindowContext &context, int sampleIndex)
     : ModalDialog(parent, context.chartKeys), context_(context), renderer_(1),
-      model_(context.series, sampleIndex, renderer_)
+      model_(context.series, sampleIndex, renderer_, context.paths)
 {
     setObjectName(QStringLiteral("sampleChart"));
     setWindowTitle(QStringLiteral("Wykres"));
@@ -77,14 +77,14 @@ CSampleChartDlg::CSampleChartDlg(QWidget *parent, const ChartWindowContext &cont
         const char *unit;
         int take; // command of the row's take button, 0 none
     };
-    const Row rows[] = {{"Fm =", QColor(200, 0, 0), "fm", "kN", chartcmd::TakeMaxForce},
+    const Row rows[] = {{"Fm =", QColor(200, 0, 0), "fm", "kN", cmd::ChartTakeMaxForce},
                         {"Rm =", QColor(200, 0, 0), "rm", "MPa", 0},
-                        {"FeH =", QColor(255, 100, 0), "feh", "kN", chartcmd::TakeUpperYield},
+                        {"FeH =", QColor(255, 100, 0), "feh", "kN", cmd::ChartTakeUpperYield},
                         {"ReH =", QColor(255, 100, 0), "reh", "MPa", 0},
-                        {"Ae \u2190", QColor(255, 0, 255), "aeStart", "%", chartcmd::AeLeftEdge},
-                        {"Ae \u2192", QColor(255, 0, 255), "aeEnd", "%", chartcmd::AeRightEdge},
-                        {"E \u2190", QColor(153, 0, 204), "modulusStart", "%", chartcmd::ModulusLeftEdge},
-                        {"E \u2192", QColor(153, 0, 204), "modulusEnd", "%", chartcmd::ModulusRightEdge}};
+                        {"Ae \u2190", QColor(255, 0, 255), "aeStart", "%", cmd::ChartAeLeftEdge},
+                        {"Ae \u2192", QColor(255, 0, 255), "aeEnd", "%", cmd::ChartAeRightEdge},
+                        {"E \u2190", QColor(153, 0, 204), "modulusStart", "%", cmd::ChartModulusLeftEdge},
+                        {"E \u2192", QColor(153, 0, 204), "modulusEnd", "%", cmd::ChartModulusRightEdge}};
     int r = 0;
     for (const Row &row : rows) {
         grid->addWidget(PictureLabel(QString::fromUtf8(row.label), row.colour, values), r, 0);
@@ -110,7 +110,7 @@ CSampleChartDlg::CSampleChartDlg(QWidget *parent, const ChartWindowContext &cont
     const char *boxTexts[ProofLevelCount] = {"Rp0,05 =", "Rp0,2 =", "Rp1="};
     const char *boxNames[ProofLevelCount] = {"boxRp005", "boxRp02", "boxRp1"};
     const char *rpNames[ProofLevelCount] = {"rp005", "rp02", "rp1"};
-    const int boxIds[ProofLevelCount] = {chartcmd::BoxRp005, chartcmd::BoxRp02, chartcmd::BoxRp1};
+    const int boxIds[ProofLevelCount] = {cmd::ChartBoxRp005, cmd::ChartBoxRp02, cmd::ChartBoxRp1};
     for (int level = 0; level < ProofLevelCount; ++level) {
         auto *box = new QCheckBox(QString::fromLatin1(boxTexts[level]), values);
         box->setObjectName(QString::fromLatin1(boxNames[level]));
@@ -154,17 +154,17 @@ CSampleChartDlg::CSampleChartDlg(QWidget *parent, const ChartWindowContext &cont
     ChartNavigationWidget::Bind(*this, model_.Navigator(), [this] { RequestRedraw(); },
                                 [this] { model_.Navigator().AutoScale(); });
     const std::pair<int, EvaluationCommand> evaluation[] = {
-        {chartcmd::TakeMaxForce, EvaluationCommand::TakeMaxForce},
-        {chartcmd::TakeUpperYield, EvaluationCommand::TakeUpperYield},
-        {chartcmd::AeLeftEdge, EvaluationCommand::AeLeftEdge},
-        {chartcmd::AeRightEdge, EvaluationCommand::AeRightEdge},
-        {chartcmd::ModulusLeftEdge, EvaluationCommand::ModulusLeftEdge},
-        {chartcmd::ModulusRightEdge, EvaluationCommand::ModulusRightEdge},
-        {chartcmd::Analysis, EvaluationCommand::AutomaticEvaluation}};
+        {cmd::ChartTakeMaxForce, EvaluationCommand::TakeMaxForce},
+        {cmd::ChartTakeUpperYield, EvaluationCommand::TakeUpperYield},
+        {cmd::ChartAeLeftEdge, EvaluationCommand::AeLeftEdge},
+        {cmd::ChartAeRightEdge, EvaluationCommand::AeRightEdge},
+        {cmd::ChartModulusLeftEdge, EvaluationCommand::ModulusLeftEdge},
+        {cmd::ChartModulusRightEdge, EvaluationCommand::ModulusRightEdge},
+        {cmd::ChartAutomaticEvaluation, EvaluationCommand::AutomaticEvaluation}};
     for (const auto &[id, command] : evaluation)
         OnCommand(id, [this, id, command] { OnEvaluation(id, command); });
-    OnCommand(chartcmd::AxisX, [this] { OnAxisSettings(true); });
-    OnCommand(chartcmd::AxisY, [this] { OnAxisSettings(false); });
+    OnCommand(cmd::ChartXAxisSettings, [this] { OnAxisSettings(true); });
+    OnCommand(cmd::ChartYAxisSettings, [this] { OnAxisSettings(false); });
 }
 
 void CSampleChartDlg::OnInitDialog()
@@ -195,10 +195,10 @@ void CSampleChartDlg::ShowValues()
     for (size_t i = 0; i < valueFields_.size(); ++i)
         valueFields_[i]->setText(QString::fromStdString(*texts[i]));
     const bool evaluation = model_.EvaluationEnabled();
-    for (int id : {chartcmd::TakeUpperYield, chartcmd::AeLeftEdge, chartcmd::AeRightEdge, chartcmd::ModulusLeftEdge,
-                   chartcmd::ModulusRightEdge, chartcmd::Analysis})
+    for (int id : {cmd::ChartTakeUpperYield, cmd::ChartAeLeftEdge, cmd::ChartAeRightEdge, cmd::ChartModulusLeftEdge,
+                   cmd::ChartModulusRightEdge, cmd::ChartAutomaticEvaluation})
         ButtonFor(id)->setEnabled(evaluation);
-    ButtonFor(chartcmd::TakeMaxForce)->setEnabled(model_.TakeMaxForceEnabled());
+    ButtonFor(cmd::ChartTakeMaxForce)->setEnabled(model_.TakeMaxForceEnabled());
     for (int level = 0; level < ProofLevelCount; ++level) {
         QCheckBox *box = boxes_[static_cast<size_t>(level)];
         const QSignalBlocker block(box);
@@ -342,7 +342,7 @@ int RunSampleChartWindow(AppState &state, int sampleIndex, QWidget *parent)
     if (sampleIndex < 0 || sampleIndex >= MaxSamplesPerSeries || sampleIndex >= state.series.sampleCount)
         return IdCancel;
     CSampleChartDlg dialog(parent, {state.series, state.Accelerators(SampleChartTable),
-                                    state.Accelerators(AutoCorrectionTable)},
+                                    state.Accelerators(AutoCorrectionTable), state.Paths()},
                            sampleIndex);
     return dialog.DoModal();
 }

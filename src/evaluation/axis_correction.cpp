@@ -69,9 +69,9 @@ CorrectionRefusal CorrectSample(SampleRecord &s, const AxisCorrection &c)
     return CorrectionRefusal::None;
 }
 
-OriginalProtection ProtectOriginal(const SeriesData &series)
+OriginalProtection ProtectOriginal(const SeriesData &series, const DataPaths &paths)
 {
-    switch (CopySeriesFile(series, true)) {
+    switch (CopySeriesFile(series, true, paths)) {
     case 0:
         return OriginalProtection::Copied;
     case -1:
@@ -81,7 +81,7 @@ OriginalProtection ProtectOriginal(const SeriesData &series)
     default: {
         // -2 means either "exists already" or "could not copy"; only the first protects the data.
         std::error_code ec;
-        const std::string companion = CompanionFilePath(GetText(series.filePath));
+        const std::string companion = paths.Resolve(CompanionFilePath(GetText(series.filePath)));
         return std::filesystem::is_regular_file(companion, ec) ? OriginalProtection::CompanionKept
                                                                : OriginalProtection::CopyFailed;
     }

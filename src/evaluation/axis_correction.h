@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_paths.h"
 #include "series/series_data.h"
 
 #include <string>
@@ -45,7 +46,7 @@ enum class OriginalProtection {
     NotFromFile,  // nothing was loaded, nothing to preserve
     CopyFailed,   // the copy failed and no companion exists: the original is not protected
 };
-OriginalProtection ProtectOriginal(const SeriesData &series);
+OriginalProtection ProtectOriginal(const SeriesData &series, const DataPaths &paths = {});
 bool MayAlter(OriginalProtection protection);
 // Name of the series file without directory and ".bin", for the messages.
 std::string SeriesFileBaseName(std::string_view filePath);

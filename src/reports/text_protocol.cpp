@@ -269,11 +269,11 @@ std::string TextProtocolFileName(const SeriesData &series)
     return SeriesFileName(series, ".txt");
 }
 
-std::string WriteTextProtocol(const SeriesData &series)
+std::string WriteTextProtocol(const SeriesData &series, const DataPaths &paths)
 {
     const std::string path = TextProtocolFileName(series);
     AtomicFileWriter file;
-    if (!file.Open(path))
+    if (!file.Open(paths.Resolve(path)))
         return {};
     ProtocolOutput out(file);
     PutHeader(out, series);

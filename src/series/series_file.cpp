@@ -464,12 +464,12 @@ std::string SeriesFileName(const SeriesData &series, std::string_view extension)
     return SeriesFileName(GetText(series.testDate), GetText(series.heatNumber), extension);
 }
 
-bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber)
+bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber, const DataPaths &paths)
 {
     struct stat st
     {
     };
-    return ::stat(SeriesFileName(testDate, heatNumber).c_str(), &st) == 0;
+    return ::stat(paths.Resolve(SeriesFileName(testDate, heatNumber)).c_str(), &st) == 0;
 }
 
 bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out)
@@ -485,21 +485,21 @@ bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out)
     return true;
 }
 
-int SaveSeries(SeriesData &series, bool recordInList)
+int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths)
 {
     const std::string path =
         series.filePath[0] != 0 ? std::string(GetText(series.filePath)) : SeriesFileName(series);
     if (!IsWritable(series))
         return -1;
     AtomicFileWriter writer;
-    if (!writer.Open(path))
+    if (!writer.Open(paths.Resolve(path)))
         return -1;
     if (!EncodeSeries(series, [&](const void *data, size_t size) { return writer.Write(data, size); }))
         return -1;
     if (!writer.Commit())
         return -1;
     if (recordInList)
-        RecentSeriesList().Enter(path);
+        RecentSeriesList(paths).Enter(path);
     series.isNew = 0;
     return 0;
 }
@@ -512,7 +512,7 @@ int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size)
     return 0;
 }
 
-int LoadSeries(SeriesData &series, const std::string &path)
+int LoadSeries(SeriesData &series, const std::string &path, const DataPaths &paths)
 {
     // filePath names the file later saves go to; a cut path would name another file.
     if (path.size() >= sizeof series.filePath)
@@ -520,7 +520,7 @@ int LoadSeries(SeriesData &series, const std::string &path)
     struct stat st
     {
     };
-    const int fd = OpenRegularFile(path, st);
+    const int fd = OpenRegularFile(paths.Resolve(path), st);
     if (fd < 0)
         return -1;
     const size_t want =
@@ -545,15 +545,15 @@ std::string CompanionFilePath(std::string_view filePath)
     return companion;
 }
 
-int CopySeriesFile(const SeriesData &series, bool failIfExists)
+int CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths &paths)
 {
     const std::string_view filePath = GetText(series.filePath);
     if (filePath.empty())
         return -3;
     if (filePath.find("kopia.bin") != std::string_view::npos)
         return -1;
-    const std::string source(filePath);
-    const std::string companion = CompanionFilePath(filePath);
+    const std::string source = paths.Resolve(filePath);
+    const std::string companion = paths.Resolve(CompanionFilePath(filePath));
     struct stat st
     {
     };

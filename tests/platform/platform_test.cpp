@@ -1,4 +1,5 @@
 #include "platform/cp1250.h"
+#include "platform/data_paths.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
 
@@ -27,6 +28,29 @@ TEST(Cp1250, PolishLettersAndUnmappable)
     EXPECT_EQ(Utf8ToCp1250("Wytrzymałość"), "Wytrzyma\xB3o\x9C\xE6");
     EXPECT_EQ(Utf8ToCp1250("€ ж 漢 😀"), "\x80 ? ? ?");
     EXPECT_EQ(Utf8ToCp1250("a\xFF" "b\xC3"), "a?b?");
+}
+
+TEST(DataPaths, FilesLieInTheWorkingDirectory)
+{
+    struct Case
+    {
+        const char *workingDirectory, *path, *resolved;
+    } cases[] = {
+        {"./", "./2005/03/12_2005.bin", "./2005/03/12_2005.bin"},
+        {"./", "hk240.num", "./hk240.num"},
+        {"", "hk240.num", "./hk240.num"},
+        {"/lab/", "./2005/03/12_2005.bin", "/lab/2005/03/12_2005.bin"},
+        {"/lab", "2005/x.txt", "/lab/2005/x.txt"},
+        {"/lab/", "/elsewhere/x.bin", "/elsewhere/x.bin"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DataPaths{c.workingDirectory}.Resolve(c.path), c.resolved) << c.workingDirectory << c.path;
+    const DataPaths lab{"/lab/"};
+    EXPECT_EQ(lab.Config(), "/lab/hk240.kfg");
+    EXPECT_EQ(lab.Calibration(), "/lab/hk240.par");
+    EXPECT_EQ(lab.RecentList(), "/lab/hk240.num");
+    EXPECT_EQ(lab.Colours(), "/lab/hk240.kol");
+    EXPECT_EQ(DataPaths{}.RecentList(), "./hk240.num");
 }
 
 TEST(Numbers, ParseAcceptsExactlyOneNumber)
