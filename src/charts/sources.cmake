@@ -6,6 +6,7 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/plot_quantities.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_chart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/summary_colours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/summary_chart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quantities.cpp
 )
 
