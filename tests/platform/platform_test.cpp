@@ -86,8 +86,35 @@ TEST(Numbers, RoundHalfUpAndFieldText)
 {
     EXPECT_DOUBLE_EQ(RoundHalfUp(1.25, 0.5), 1.5);
     EXPECT_DOUBLE_EQ(RoundHalfUp(-1.25, 0.5), -1.0);
+    EXPECT_EQ(RoundHalfUp(-2.5, 1.0), -2.0);
     EXPECT_EQ(NormalizeFieldText("  a   b  c  ", 40), "a b c");
     EXPECT_EQ(NormalizeFieldText("abcdef", 3), "abc");
+}
+
+// The three forms agree on every printed text but not on every stored bit.
+TEST(Numbers, HalfUpFormsDifferOnlyInTheLastBit)
+{
+    struct Case
+    {
+        double v;
+        double tenth, tenthDecimal, byStep;
+    } cases[] = {
+        {0.3, 3 * 0.1, 0.3, 0.30000000000000004},
+        {0.25, 3 * 0.1, 0.3, 0.30000000000000004},
+        {210.45, 2105 * 0.1, 210.5, 2104 * 0.1}, // v / 0.1 falls just below the half
+        {-0.25, -2 * 0.1, -0.2, -2 * 0.1},       // toward +infinity
+        {399.84, 3998 * 0.1, 399.8, 3998 * 0.1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(RoundToTenth(c.v), c.tenth) << c.v;
+        EXPECT_EQ(RoundToTenthDecimal(c.v), c.tenthDecimal) << c.v;
+        EXPECT_EQ(RoundHalfUp(c.v, 0.1), c.byStep) << c.v;
+        EXPECT_EQ(FormatNumber("%.01lf", RoundToTenth(c.v)), FormatNumber("%.01lf", RoundToTenthDecimal(c.v)));
+    }
+    EXPECT_NE(RoundToTenth(0.3), RoundToTenthDecimal(0.3));
+    EXPECT_EQ(RoundToHundredth(0.35), 35 * 0.01);
+    EXPECT_EQ(RoundToHundredthDecimal(0.35), 0.35);
+    EXPECT_NE(RoundToHundredth(0.35), RoundToHundredthDecimal(0.35));
 }
 
 class FileIo : public ::testing::Test

@@ -527,6 +527,41 @@ TEST_F(SeriesFile, SavesToTheLoadedPathOrTheBuiltOne)
     EXPECT_STREQ(series->heatNumber, "changed");
 }
 
+// One field changed in one specimen comes back through the copy and the file; the area and the
+// formats are not stored but follow from the dimensions and resolutions.
+TEST(SeriesFields, EachFieldSurvivesCopyAndFile)
+{
+    FileSpec spec;
+    spec.samples.push_back(SampleSpec{});
+    auto series = std::make_unique<SeriesData>();
+    FillFromSpec(*series, spec);
+    auto loaded = std::make_unique<SeriesData>();
+    const SampleRecord original(series->samples[1]);
+    int k = 0;
+    ForEachSampleField([&](const char *name, auto member) {
+        SCOPED_TRACE(name);
+        SampleRecord &changed = series->samples[1];
+        changed = original;
+        SetDistinct(changed.*member, k++);
+
+        const SampleRecord copy(changed);
+        ExpectSameField(copy.*member, changed.*member, name);
+
+        std::vector<std::uint8_t> image;
+        ASSERT_TRUE(BuildSeriesImage(*series, image));
+        ASSERT_EQ(LoadSeriesImage(*loaded, image.data(), image.size()), 0);
+        const SampleRecord &back = loaded->samples[1];
+        const std::string_view field = name;
+        if (field == "area")
+            EXPECT_EQ(back.area,
+                      ComputeArea(series->crossSectionShape, changed.dimension1, changed.dimension2));
+        else if (field == "elongationFormat" || field == "forceFormat")
+            ExpectSameField(back.*member, original.*member, name);
+        else
+            ExpectSameField(back.*member, changed.*member, name);
+    });
+}
+
 // A working directory other than the current one: every file of a series lies below it, and the
 // stored paths stay relative as the format keeps them.
 TEST_F(SeriesFile, EveryFileOfASeriesIsFoundThroughTheDataPaths)
