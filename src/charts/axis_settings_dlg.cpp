@@ -1,6 +1,6 @@
 #include "charts/axis_settings_dlg.h"
 
-#include "app/shell_texts.h"
+#include "platform/main_caption.h"
 #include "charts/auto_correction_dlg.h"
 #include "charts/chart_control_ids.h"
 #include "platform/numbers.h"
