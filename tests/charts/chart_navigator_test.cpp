@@ -456,3 +456,41 @@ TEST_F(SampleChartModel, LeavingWithYesWritesOnlyASavedCopy)
     EXPECT_EQ(loaded->samples[0].yieldPointAt, 1.5);
     EXPECT_EQ(loaded->samples[0].forceP02, 0.0);
 }
+
+TEST_F(SampleChartModel, ZoomRangePerQuantity)
+{
+    struct Row
+    {
+        int axis;
+        int quantity;
+        double finestX, finestY, coarsestY;
+    };
+    const Row rows[] = {{PercentElongation, Stress, 0.01, 0.1, 1000.0},
+                        {Elongation, Force, 0.01, 0.01, 100.0},
+                        {Time, Stress, 0.001, 0.1, 1000.0}};
+    ChartNavigator &nav = chart->Navigator();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.axis * 10 + r.quantity);
+        chart->AcceptAbscissa(r.axis, false);
+        chart->AcceptOrdinate(r.quantity, false);
+        EXPECT_GE(view.xStep, r.finestX);
+        while (nav.ZoomInX()) {
+        }
+        while (nav.ZoomInY()) {
+        }
+        EXPECT_DOUBLE_EQ(view.xStep, r.finestX);
+        EXPECT_DOUBLE_EQ(view.yStep, r.finestY);
+        while (nav.ZoomOutX()) {
+        }
+        while (nav.ZoomOutY()) {
+        }
+        EXPECT_DOUBLE_EQ(view.xStep, 10.0);
+        EXPECT_DOUBLE_EQ(view.yStep, r.coarsestY);
+    }
+    // A resolution off the 1-2-5 series: the finest step is the next member above it.
+    series->samples[0].elongationResolution = 0.004;
+    chart->AcceptAbscissa(PercentElongation, true);
+    while (nav.ZoomInX()) {
+    }
+    EXPECT_DOUBLE_EQ(view.xStep, 0.005);
+}
