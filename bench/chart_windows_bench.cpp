@@ -154,8 +154,16 @@ constexpr int Repetitions = 3;
 
 } // namespace
 
-BENCHMARK(SampleChartKeyPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(Repetitions);
-BENCHMARK(SummaryChartKeyPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(Repetitions);
+BENCHMARK(SampleChartKeyPress)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->Repetitions(Repetitions);
+BENCHMARK(SummaryChartKeyPress)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(Repetitions);
 BENCHMARK_CAPTURE(CursorLookup, linear_scan_baseline, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CursorLookup, curve_reader, false)->Unit(benchmark::kMicrosecond);
 

@@ -19,8 +19,8 @@ constexpr double Limit = 100.0;
 
 } // namespace
 
-CAutoCorrectionDlg::CAutoCorrectionDlg(QWidget *parent, const AcceleratorTable *keys, const SampleRecord &sample,
-                                       ElongationUnit unit)
+CAutoCorrectionDlg::CAutoCorrectionDlg(QWidget *parent, const AcceleratorTable *keys,
+                                       const SampleRecord &sample, ElongationUnit unit)
     : ModalDialog(parent, keys), values_(AutoCorrectionFor(sample, unit))
 {
     setObjectName(QStringLiteral("autoCorrection"));
@@ -51,8 +51,9 @@ CAutoCorrectionDlg::CAutoCorrectionDlg(QWidget *parent, const AcceleratorTable *
         {"OK <F12>", IdOk}, {"Anuluj <Esc>", IdCancel}, {"Pomoc <F1>", IdHelp}};
     for (const auto &[text, id] : texts) {
         auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(id == IdOk ? QStringLiteral("ok") : id == IdCancel ? QStringLiteral("cancel")
-                                                                            : QStringLiteral("help"));
+        b->setObjectName(id == IdOk       ? QStringLiteral("ok")
+                         : id == IdCancel ? QStringLiteral("cancel")
+                                          : QStringLiteral("help"));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         AddButton(b, id);

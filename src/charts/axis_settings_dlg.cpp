@@ -1,8 +1,8 @@
 #include "charts/axis_settings_dlg.h"
 
-#include "platform/main_caption.h"
 #include "charts/auto_correction_dlg.h"
 #include "charts/chart_control_ids.h"
+#include "platform/main_caption.h"
 #include "platform/numbers.h"
 #include "platform/qt_text.h"
 #include "series/series_file.h"
@@ -44,7 +44,8 @@ AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &cont
       initialQuantity_(quantity)
 {
     setObjectName(xAxis ? QStringLiteral("axisX") : QStringLiteral("axisY"));
-    setWindowTitle(xAxis ? QStringLiteral("Ustawienia wykresu - oś X") : QStringLiteral("Ustawienia wykresu - oś Y"));
+    setWindowTitle(xAxis ? QStringLiteral("Ustawienia wykresu - oś X")
+                         : QStringLiteral("Ustawienia wykresu - oś Y"));
     auto *layout = new QVBoxLayout(this);
 
     auto *choice = new QGroupBox(QStringLiteral("Wybór wielkości"), this);
@@ -72,13 +73,14 @@ AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &cont
 
     auto *correction = new QGroupBox(QStringLiteral("Korekcja wartości"), this);
     auto *grid = new QGridLayout(correction);
-    grid->addWidget(new QLabel(xAxis ? QStringLiteral("Korekcja:") : QStringLiteral("Źródło danych:"), correction), 0,
-                    0);
+    grid->addWidget(
+        new QLabel(xAxis ? QStringLiteral("Korekcja:") : QStringLiteral("Źródło danych:"), correction), 0, 0);
     kind_ = new QComboBox(correction);
     kind_->setObjectName(QStringLiteral("kind"));
     if (xAxis)
         kind_->addItems({QStringLiteral("automatyczna [mm]"), QStringLiteral("automatyczna [%]"),
-                         QStringLiteral("manualna [mm]"), QStringLiteral("manualna [%]"), QStringLiteral("brak")});
+                         QStringLiteral("manualna [mm]"), QStringLiteral("manualna [%]"),
+                         QStringLiteral("brak")});
     else
         kind_->addItems({QStringLiteral("siła"), QStringLiteral("naprężenie"), QStringLiteral("brak")});
     grid->addWidget(kind_, 0, 1, 1, 2);
@@ -111,8 +113,9 @@ AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &cont
         {"OK <F12>", IdOk}, {"Anuluj <Esc>", IdCancel}, {"Pomoc <F1>", IdHelp}};
     for (const auto &[text, id] : texts) {
         auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(id == IdOk ? QStringLiteral("ok") : id == IdCancel ? QStringLiteral("cancel")
-                                                                            : QStringLiteral("help"));
+        b->setObjectName(id == IdOk       ? QStringLiteral("ok")
+                         : id == IdCancel ? QStringLiteral("cancel")
+                                          : QStringLiteral("help"));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         AddButton(b, id);
@@ -128,8 +131,8 @@ void AxisSettingsDlg::OnInitDialog()
 {
     for (int index : samples_) {
         if (index < 0 || index >= MaxSamplesPerSeries) {
-            ShowMessage(this, QStringLiteral("Nieprawidłowy numer pomiaru !!!"), Caption(), MessageIcon::Question,
-                        MessageButtons::YesNo);
+            ShowMessage(this, QStringLiteral("Nieprawidłowy numer pomiaru !!!"), Caption(),
+                        MessageIcon::Question, MessageButtons::YesNo);
             EndDialog(IdCancel);
             return;
         }
@@ -189,7 +192,8 @@ void AxisSettingsDlg::UpdateControls()
         const SampleRecord *first = samples_.empty() ? nullptr : &context_.series.samples[samples_.front()];
         format = k == 0 && first ? std::string(GetText(first->forceFormat)) : "%.01lf";
     }
-    multiplierEdit_->setText(QString::fromStdString(FormatNumber(format.c_str(), RoundHalfUp(multiplier_, step))));
+    multiplierEdit_->setText(
+        QString::fromStdString(FormatNumber(format.c_str(), RoundHalfUp(multiplier_, step))));
     offsetEdit_->setText(QString::fromStdString(FormatNumber(format.c_str(), RoundHalfUp(offset_, step))));
 }
 
@@ -227,7 +231,8 @@ bool AxisSettingsDlg::Validate()
 void AxisSettingsDlg::OnKindChosen(int index)
 {
     if (xAxis_ && (index == 0 || index == 1) && !samples_.empty()) {
-        CAutoCorrectionDlg dialog(this, context_.autoCorrectionKeys, context_.series.samples[samples_.front()],
+        CAutoCorrectionDlg dialog(this, context_.autoCorrectionKeys,
+                                  context_.series.samples[samples_.front()],
                                   index == 0 ? ElongationUnit::Millimetres : ElongationUnit::Percent);
         if (dialog.DoModal() == IdOk) {
             offset_ = dialog.Offset();
@@ -258,9 +263,12 @@ void AxisSettingsDlg::OnRecalculate()
     if (NoCorrection() || !Validate())
         return;
     SeriesData &series = context_.series;
-    QString question = QStringLiteral("Czy zmodyfikować dane w serii %1 ?\n ").arg(FromCp1250(series.heatNumber));
+    QString question =
+        QStringLiteral("Czy zmodyfikować dane w serii %1 ?\n ").arg(FromCp1250(series.heatNumber));
     for (size_t i = 0; i < samples_.size(); ++i)
-        question += QStringLiteral("Próbka %1: %2\n").arg(i + 1).arg(FromCp1250(series.samples[samples_[i]].designation));
+        question += QStringLiteral("Próbka %1: %2\n")
+                        .arg(i + 1)
+                        .arg(FromCp1250(series.samples[samples_[i]].designation));
     if (ShowMessage(this, question, Caption(), MessageIcon::Question, MessageButtons::YesNo) != IdYes) {
         SetNoCorrection();
         return;
@@ -298,10 +306,11 @@ void AxisSettingsDlg::OnRecalculate()
         ShowMessage(this, QStringLiteral("Błąd odczytu pliku serii !!!"), Caption(), MessageIcon::Error);
         break;
     case OriginalProtection::CopyFailed:
-        ShowMessage(this,
-                    QStringLiteral("Nie można utworzyć pliku %1kopia !!!\n\nDane serii nie zostały zmienione.")
-                        .arg(name),
-                    Caption(), MessageIcon::Error);
+        ShowMessage(
+            this,
+            QStringLiteral("Nie można utworzyć pliku %1kopia !!!\n\nDane serii nie zostały zmienione.")
+                .arg(name),
+            Caption(), MessageIcon::Error);
         break;
     }
     if (!MayAlter(protection)) {

@@ -28,8 +28,8 @@ public:
     double Multiplier() const { return multiplier_; }
 
 protected:
-    AxisSettingsDlg(QWidget *parent, const ChartWindowContext &context, int quantity, std::vector<int> samples,
-                    bool xAxis);
+    AxisSettingsDlg(QWidget *parent, const ChartWindowContext &context, int quantity,
+                    std::vector<int> samples, bool xAxis);
     void OnInitDialog() override;
     void OnOK() override;
 

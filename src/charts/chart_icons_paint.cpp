@@ -85,7 +85,8 @@ void Take(QPainter &p, double s)
     p.setPen(QPen(CursorInk, s * 0.07));
     p.drawLine(QPointF(s * 0.5, s * 0.08), QPointF(s * 0.5, s * 0.92));
     p.setPen(QPen(Ink, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.18, s * 0.52), QPointF(s * 0.4, s * 0.75), QPointF(s * 0.84, s * 0.25)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(s * 0.18, s * 0.52), QPointF(s * 0.4, s * 0.75), QPointF(s * 0.84, s * 0.25)}));
 }
 
 void Reset(QPainter &p, double s)

@@ -33,14 +33,16 @@ constexpr ButtonSpec Buttons[] = {
     {cmd::ChartZoomInX, ChartIcon::ZoomIn, "zoomInX", "Zbliżenie osi X <]>", 2, 0},
     {cmd::ChartPanDown, ChartIcon::PanDown, "panDown", "W dół <PgDn>", 2, 1},
     {cmd::ChartZoomOutX, ChartIcon::ZoomOut, "zoomOutX", "Oddalenie osi X <[>", 2, 2},
-    {cmd::ChartCursorLeftFast, ChartIcon::CursorFastLeft, "cursorFastLeft", "Kursor 10 w lewo <Ctrl+Left>", 3, 0},
+    {cmd::ChartCursorLeftFast, ChartIcon::CursorFastLeft, "cursorFastLeft", "Kursor 10 w lewo <Ctrl+Left>", 3,
+     0},
     {cmd::ChartCursorLeft, ChartIcon::CursorLeft, "cursorLeft", "Kursor w lewo <Left>", 3, 1},
     {cmd::ChartCursorRight, ChartIcon::CursorRight, "cursorRight", "Kursor w prawo <Right>", 3, 2},
-    {cmd::ChartCursorRightFast, ChartIcon::CursorFastRight, "cursorFastRight", "Kursor 10 w prawo <Ctrl+Right>",
-     3, 3},
+    {cmd::ChartCursorRightFast, ChartIcon::CursorFastRight, "cursorFastRight",
+     "Kursor 10 w prawo <Ctrl+Right>", 3, 3},
     {cmd::ChartXAxisSettings, ChartIcon::AxisX, "axisX", "Ustawienia osi X <Ctrl+X>", 0, 3},
     {cmd::ChartYAxisSettings, ChartIcon::AxisY, "axisY", "Ustawienia osi Y <Ctrl+Y>", 1, 3},
-    {cmd::ChartAutomaticEvaluation, ChartIcon::Analysis, "analysis", "Automatyczne wyznaczenie <Ctrl+A>", 2, 3},
+    {cmd::ChartAutomaticEvaluation, ChartIcon::Analysis, "analysis", "Automatyczne wyznaczenie <Ctrl+A>", 2,
+     3},
 };
 
 } // namespace

@@ -12,8 +12,12 @@ PlotQuantity PlotAbscissa(const SampleRecord &sample, int axis, bool summary)
     PlotQuantity q;
     switch (a) {
     case Elongation:
-        q = {sample.curveL.get(), sample.elongationResolution, std::string(GetText(sample.elongationFormat)), "",
-             "Wydłużenie", ""};
+        q = {sample.curveL.get(),
+             sample.elongationResolution,
+             std::string(GetText(sample.elongationFormat)),
+             "",
+             "Wydłużenie",
+             ""};
         break;
     case Time:
         q = {sample.curveT.get(), 0.001, summary ? "%.02lf" : "%.03lf", "", "Czas", ""};
@@ -33,7 +37,12 @@ PlotQuantity PlotOrdinate(const SampleRecord &sample, int quantity)
     const ChartQuantity &table = YQuantity(v);
     PlotQuantity q;
     if (v == Force)
-        q = {sample.curveF.get(), sample.forceResolution, std::string(GetText(sample.forceFormat)), "", "Siła", ""};
+        q = {sample.curveF.get(),
+             sample.forceResolution,
+             std::string(GetText(sample.forceFormat)),
+             "",
+             "Siła",
+             ""};
     else
         q = {sample.curveR.get(), 0.1, "%.01lf", "", "Naprężenie", ""};
     q.axisLabel = table.axisLabel;

@@ -41,8 +41,8 @@ bool ModulusEdgesUsable(const SampleRecord &s)
 } // namespace
 
 SampleChart::SampleChart(SeriesData &series, int sampleIndex, ChartGeometry &view, DataPaths paths)
-    : series_(series), index_(sampleIndex), paths_(std::move(paths)), working_(std::make_unique<SampleRecord>()),
-      navigator_(view, ChartNavigator::Mode::Sample)
+    : series_(series), index_(sampleIndex), paths_(std::move(paths)),
+      working_(std::make_unique<SampleRecord>()), navigator_(view, ChartNavigator::Mode::Sample)
 {
 }
 
@@ -158,8 +158,8 @@ void SampleChart::CollectDrawing(std::vector<ChartMarker> &markers, std::vector<
         return;
     SampleRecord &s = *working_;
     const std::pair<double, RgbColour> positions[] = {
-        {s.elongationAtFm, FmColour},   {s.yieldPointAt, YieldColour},        {s.aeStart, AeColour},
-        {s.aeEnd, AeColour},            {s.modulusFitStart, ModulusColour}, {s.modulusFitEnd, ModulusColour}};
+        {s.elongationAtFm, FmColour}, {s.yieldPointAt, YieldColour},      {s.aeStart, AeColour},
+        {s.aeEnd, AeColour},          {s.modulusFitStart, ModulusColour}, {s.modulusFitEnd, ModulusColour}};
     for (const auto &[x, colour] : positions)
         if (x > 0.0)
             markers.push_back({x, colour});

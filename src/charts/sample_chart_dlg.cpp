@@ -151,8 +151,8 @@ CSampleChartDlg::CSampleChartDlg(QWidget *parent, const ChartWindowContext &cont
     connect(chart_, &ChartWidget::chartClicked, this, &CSampleChartDlg::OnClick);
     connect(chart_, &ChartWidget::wheelTurned, this, &CSampleChartDlg::OnWheel);
 
-    ChartNavigationWidget::Bind(*this, model_.Navigator(), [this] { RequestRedraw(); },
-                                [this] { model_.Navigator().AutoScale(); });
+    ChartNavigationWidget::Bind(
+        *this, model_.Navigator(), [this] { RequestRedraw(); }, [this] { model_.Navigator().AutoScale(); });
     const std::pair<int, EvaluationCommand> evaluation[] = {
         {cmd::ChartTakeMaxForce, EvaluationCommand::TakeMaxForce},
         {cmd::ChartTakeUpperYield, EvaluationCommand::TakeUpperYield},
@@ -195,8 +195,8 @@ void CSampleChartDlg::ShowValues()
     for (size_t i = 0; i < valueFields_.size(); ++i)
         valueFields_[i]->setText(QString::fromStdString(*texts[i]));
     const bool evaluation = model_.EvaluationEnabled();
-    for (int id : {cmd::ChartTakeUpperYield, cmd::ChartAeLeftEdge, cmd::ChartAeRightEdge, cmd::ChartModulusLeftEdge,
-                   cmd::ChartModulusRightEdge, cmd::ChartAutomaticEvaluation})
+    for (int id : {cmd::ChartTakeUpperYield, cmd::ChartAeLeftEdge, cmd::ChartAeRightEdge,
+                   cmd::ChartModulusLeftEdge, cmd::ChartModulusRightEdge, cmd::ChartAutomaticEvaluation})
         ButtonFor(id)->setEnabled(evaluation);
     ButtonFor(cmd::ChartTakeMaxForce)->setEnabled(model_.TakeMaxForceEnabled());
     for (int level = 0; level < ProofLevelCount; ++level) {
@@ -248,8 +248,8 @@ void CSampleChartDlg::OnEvaluation(int, EvaluationCommand command)
     // The keys reach here whatever the buttons show; the model refuses on another abscissa.
     if (!model_.CanRun(command))
         return;
-    if (ShowMessage(this, QString::fromUtf8(EvaluationQuestion(command)), windowTitle(), MessageIcon::Question,
-                    MessageButtons::YesNo) != IdYes)
+    if (ShowMessage(this, QString::fromUtf8(EvaluationQuestion(command)), windowTitle(),
+                    MessageIcon::Question, MessageButtons::YesNo) != IdYes)
         return;
     if (!model_.Run(command))
         return;
@@ -322,8 +322,9 @@ void CSampleChartDlg::OnCancel()
         EndDialog(IdCancel);
         return;
     }
-    const int answer = ShowMessage(this, QStringLiteral("Czy wychodząc chcesz zapisać zmiany ?"), windowTitle(),
-                                   MessageIcon::Question, MessageButtons::YesNoCancel, IdCancel);
+    const int answer =
+        ShowMessage(this, QStringLiteral("Czy wychodząc chcesz zapisać zmiany ?"), windowTitle(),
+                    MessageIcon::Question, MessageButtons::YesNoCancel, IdCancel);
     if (answer == IdCancel)
         return;
     if (answer == IdNo) {
@@ -341,8 +342,9 @@ int RunSampleChartWindow(AppState &state, int sampleIndex, QWidget *parent)
 {
     if (sampleIndex < 0 || sampleIndex >= MaxSamplesPerSeries || sampleIndex >= state.series.sampleCount)
         return IdCancel;
-    CSampleChartDlg dialog(parent, {state.series, state.Accelerators(SampleChartTable),
-                                    state.Accelerators(AutoCorrectionTable), state.Paths()},
+    CSampleChartDlg dialog(parent,
+                           {state.series, state.Accelerators(SampleChartTable),
+                            state.Accelerators(AutoCorrectionTable), state.Paths()},
                            sampleIndex);
     return dialog.DoModal();
 }

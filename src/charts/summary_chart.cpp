@@ -32,7 +32,8 @@ SummaryChart::SummaryChart(const SeriesData &series, std::vector<int> samples, C
     : series_(series), navigator_(view, ChartNavigator::Mode::Summary)
 {
     for (int index : samples)
-        if (index >= 0 && index < MaxSamplesPerSeries && samples_.size() < static_cast<size_t>(SummaryCurveCount))
+        if (index >= 0 && index < MaxSamplesPerSeries &&
+            samples_.size() < static_cast<size_t>(SummaryCurveCount))
             samples_.push_back(index);
 }
 

@@ -30,7 +30,8 @@ QColor ToQColor(const RgbColour &c)
 
 } // namespace
 
-CSummaryChartDlg::CSummaryChartDlg(QWidget *parent, const ChartWindowContext &context, std::vector<int> samples)
+CSummaryChartDlg::CSummaryChartDlg(QWidget *parent, const ChartWindowContext &context,
+                                   std::vector<int> samples)
     : ModalDialog(parent, context.chartKeys), context_(context), renderer_(1),
       model_(context.series, std::move(samples), renderer_)
 {
@@ -84,8 +85,8 @@ CSummaryChartDlg::CSummaryChartDlg(QWidget *parent, const ChartWindowContext &co
         if (renderer_.IsInPlot(p.x(), p.y()) && model_.Navigator().Wheel(delta))
             RequestRedraw();
     });
-    ChartNavigationWidget::Bind(*this, model_.Navigator(), [this] { RequestRedraw(); },
-                                [this] { model_.Navigator().ResetView(); });
+    ChartNavigationWidget::Bind(
+        *this, model_.Navigator(), [this] { RequestRedraw(); }, [this] { model_.Navigator().ResetView(); });
     OnCommand(cmd::ChartXAxisSettings, [this] { OnAxisSettings(true); });
     OnCommand(cmd::ChartYAxisSettings, [this] { OnAxisSettings(false); });
 }
@@ -132,7 +133,8 @@ void CSummaryChartDlg::Redraw()
     ++redraws_;
     renderer_.DrawFrame();
     for (size_t i = 0; i < model_.Samples().size(); ++i)
-        renderer_.DrawCurve(model_.XValues(i), model_.YValues(i), model_.PointCount(i), ToQColor(model_.Colour(i)));
+        renderer_.DrawCurve(model_.XValues(i), model_.YValues(i), model_.PointCount(i),
+                            ToQColor(model_.Colour(i)));
     renderer_.DrawMarker(model_.Navigator().CursorX(), QColor(0, 128, 0));
     for (size_t i = 0; i < model_.Samples().size(); ++i)
         specimenReadings_[i].Draw(QString::fromStdString(model_.PanelValue(i)), *specimenPanels_[i], false);

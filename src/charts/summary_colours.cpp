@@ -77,8 +77,7 @@ SummaryColours ReadSummaryColours(const std::string &path)
     std::vector<std::uint8_t> bytes;
     if (ReadWholeFile(path, bytes, MaxColourFileSize) != 0)
         return DefaultSummaryColours();
-    return ParseSummaryColours(
-        std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+    return ParseSummaryColours(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 } // namespace hk240

@@ -137,8 +137,8 @@ bool ParseCorrectionNumber(std::string_view text, double limit, double step, dou
 AutoCorrectionValues AutoCorrectionFor(const SampleRecord &s, ElongationUnit unit)
 {
     AutoCorrectionValues v;
-    v.resolution = s.elongationResolution > 0.0 && std::isfinite(s.elongationResolution) ? s.elongationResolution
-                                                                                          : 0.01;
+    v.resolution =
+        s.elongationResolution > 0.0 && std::isfinite(s.elongationResolution) ? s.elongationResolution : 0.01;
     const bool mm = unit == ElongationUnit::Millimetres;
     v.format = mm ? std::string(GetText(s.elongationFormat)) : "%.02lf";
     v.start = mm ? s.elasticLineOrigin * s.gaugeLength * 0.01 : s.elasticLineOrigin;

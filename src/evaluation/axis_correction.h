@@ -18,9 +18,9 @@ enum class ForceSource { Force = 0, Stress = 1 };
 
 struct AxisCorrection
 {
-    bool elongation = true;                         // X dialog; false: Y dialog
+    bool elongation = true;                            // X dialog; false: Y dialog
     ElongationUnit unit = ElongationUnit::Millimetres; // X
-    ForceSource source = ForceSource::Force;        // Y
+    ForceSource source = ForceSource::Force;           // Y
     double offset = 0.0;
     double multiplier = 1.0;
     double resolution = 0.01; // the first listed specimen's
@@ -40,11 +40,11 @@ CorrectionRefusal CorrectSample(SampleRecord &sample, const AxisCorrection &corr
 
 // The protected-original rule before a series' recorded data is altered.
 enum class OriginalProtection {
-    Copied,       // the companion was made now
+    Copied,        // the companion was made now
     CompanionKept, // a companion from an earlier alteration exists and keeps the first original
-    IsCompanion,  // the series is itself a companion: never altered
-    NotFromFile,  // nothing was loaded, nothing to preserve
-    CopyFailed,   // the copy failed and no companion exists: the original is not protected
+    IsCompanion,   // the series is itself a companion: never altered
+    NotFromFile,   // nothing was loaded, nothing to preserve
+    CopyFailed,    // the copy failed and no companion exists: the original is not protected
 };
 OriginalProtection ProtectOriginal(const SeriesData &series, const DataPaths &paths = {});
 bool MayAlter(OriginalProtection protection);

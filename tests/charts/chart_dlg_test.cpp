@@ -85,8 +85,8 @@ protected:
 
     ChartWindowContext Context()
     {
-        return {state->series, state->Accelerators(SampleChartTable), state->Accelerators(AutoCorrectionTable),
-                state->Paths()};
+        return {state->series, state->Accelerators(SampleChartTable),
+                state->Accelerators(AutoCorrectionTable), state->Paths()};
     }
 
     fs::path dir, file, companion;
@@ -121,8 +121,8 @@ TEST_F(ChartWindows, KeysNavigateAndEvaluationKeysNeedThePercentAbscissa)
         EXPECT_GT(nav.CursorX(), afterDigit);
         const double beforeFast = nav.CursorX();
         PressKey(&d, Qt::Key_Right, Qt::ControlModifier);
-        EXPECT_NEAR(nav.CursorX() - beforeFast, 10 * m.Navigator().View().xStep / m.Navigator().View().PixelsPerXDivision(),
-                    1e-9);
+        EXPECT_NEAR(nav.CursorX() - beforeFast,
+                    10 * m.Navigator().View().xStep / m.Navigator().View().PixelsPerXDivision(), 1e-9);
         const double yStep = nav.View().yStep;
         PressKey(&d, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
         EXPECT_LT(nav.View().yStep, yStep);
@@ -188,7 +188,9 @@ TEST_F(ChartWindows, LeavingWithYesSavesOrStaysOpen)
 
         // The save fails: the window stays, the series keeps its slot.
         fs::rename(file.parent_path(), dir / "moved");
-        { std::ofstream(file.parent_path()) << "a file where the month folder was"; }
+        {
+            std::ofstream(file.parent_path()) << "a file where the month folder was";
+        }
         script.Answer(IdYes);
         PressKey(&d, Qt::Key_Escape);
         EXPECT_EQ(script.LastText(), QStringLiteral("Błąd zapisu pliku serii!"));
@@ -235,6 +237,7 @@ TEST_F(ChartWindows, ElongationCorrectionKeepsTheFirstOriginal)
         CAxisXDlg d(nullptr, Context(), PercentElongation, {0});
         script.OnDialog<CAxisXDlg>([&](CAxisXDlg &x) {
             TypeCorrection(x, 2, offset, "1");
+            Screenshot(x, "axis_x.png");
             script.Answer(IdYes);
             x.RunCommand(cmd::AxisRecalculate);
             EXPECT_EQ(Child<QComboBox>(&x, "kind")->currentIndex(), 4);
@@ -296,7 +299,8 @@ TEST_F(ChartWindows, CorrectionRefusedWithoutAProtectedOriginal)
         });
         EXPECT_EQ(d.DoModal(), IdOk);
         EXPECT_FALSE(d.SeriesChanged());
-        EXPECT_TRUE(script.LastText().startsWith(QString::fromUtf8(c.message))) << script.LastText().toStdString();
+        EXPECT_TRUE(script.LastText().startsWith(QString::fromUtf8(c.message)))
+            << script.LastText().toStdString();
         EXPECT_EQ(state->series.samples[0].curveL[1000], before);
         EXPECT_TRUE(ReadBytes(file) == original);
     }
@@ -310,8 +314,9 @@ TEST_F(ChartWindows, CorrectionNumbersAreChecked)
         const char *multiplier;
         bool accepted;
     };
-    const Case cases[] = {{"0", "0", false},      {"0", "1x", false},  {"-100", "1", false}, {"-99,99", "1", true},
-                          {"0", "-1", false},     {"1.5", "1,5", true}, {"0", "0,0004", false}};
+    const Case cases[] = {{"0", "0", false},     {"0", "1x", false}, {"-100", "1", false},
+                          {"-99,99", "1", true}, {"0", "-1", false}, {"1.5", "1,5", true},
+                          {"0", "0,0004", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.offset) + " " + c.multiplier);
         CAxisXDlg d(nullptr, Context(), Time, {0});
@@ -338,10 +343,12 @@ TEST_F(ChartWindows, AutomaticCorrectionFromTheMeasuredElongation)
     BuildCurve(*s, {{0, 0}, {24.4, 40}}); // last point L = 12.20 mm
     s->elasticLineOrigin = 0.4;           // 0.20 mm at L0 = 50 mm
     {
-        CAutoCorrectionDlg d(nullptr, state->Accelerators(AutoCorrectionTable), *s, ElongationUnit::Millimetres);
+        CAutoCorrectionDlg d(nullptr, state->Accelerators(AutoCorrectionTable), *s,
+                             ElongationUnit::Millimetres);
         EXPECT_EQ(Child<QLineEdit>(&d, "start")->text(), QStringLiteral("0,20"));
         EXPECT_EQ(Child<QLineEdit>(&d, "elongation")->text(), QStringLiteral("12,20"));
         SetField(&d, "real", QStringLiteral("11,40"));
+        Screenshot(d, "auto_correction.png");
         d.RunCommand(IdOk);
         EXPECT_EQ(d.result(), IdOk);
         EXPECT_NEAR(d.Offset(), -0.2, 1e-12);
@@ -366,7 +373,9 @@ TEST_F(ChartWindows, AutomaticCorrectionFromTheMeasuredElongation)
 
 TEST_F(ChartWindows, SummaryChartColoursAndCursorOverCurvesOfDifferentLengths)
 {
-    { std::ofstream(dir / "hk240.kol") << "255 0 0\n300 0 0\n0 128 0\n"; }
+    {
+        std::ofstream(dir / "hk240.kol") << "255 0 0\n300 0 0\n0 128 0\n";
+    }
     state->series.samples[1].inReport = 0;
     script.OnDialog<CSummaryChartDlg>([&](CSummaryChartDlg &d) {
         SummaryChart &m = d.Model();

@@ -49,8 +49,9 @@ TEST(ChartSteps, LeadingDigitAndZoomSeries)
         double in;
         double out;
     };
-    const Row rows[] = {{10, 1, 5, 20},        {5, 5, 2, 10},      {2, 2, 1, 5},     {1, 1, 0.5, 2},
-                        {0.05, 5, 0.02, 0.1}, {0.1, 1, 0.05, 0.2}, {4.9999999, 5, 2, 10}, {0.30000001, 2, 0.1, 0.5}};
+    const Row rows[] = {
+        {10, 1, 5, 20},       {5, 5, 2, 10},       {2, 2, 1, 5},          {1, 1, 0.5, 2},
+        {0.05, 5, 0.02, 0.1}, {0.1, 1, 0.05, 0.2}, {4.9999999, 5, 2, 10}, {0.30000001, 2, 0.1, 0.5}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.step);
         EXPECT_EQ(StepLeadingDigit(r.step), r.digit);
@@ -290,8 +291,7 @@ TEST(SummaryColours, ColourFileCases)
             EXPECT_EQ(c[i], d[i]);
     }
     {
-        const SummaryColours c =
-            ParseSummaryColours("1 1 1\n2 2 2\n3 3 3\n4 4 4\n5 5 5\n6 6 6\n7 7 7\n");
+        const SummaryColours c = ParseSummaryColours("1 1 1\n2 2 2\n3 3 3\n4 4 4\n5 5 5\n6 6 6\n7 7 7\n");
         EXPECT_EQ(c[5], (RgbColour{6, 6, 6}));
     }
     {
@@ -439,7 +439,9 @@ TEST_F(SampleChartModel, LeavingWithYesWritesOnlyASavedCopy)
 
     // The save fails: the slot keeps what it had and the copy stays as edited.
     SetText(series->filePath, "./blocker/x.bin");
-    { std::ofstream("blocker") << "a file where a directory should be"; }
+    {
+        std::ofstream("blocker") << "a file where a directory should be";
+    }
     EXPECT_FALSE(chart->CommitAndSave());
     EXPECT_EQ(series->samples[0].yieldPointAt, yieldBefore);
     EXPECT_EQ(chart->Working().yieldPointAt, 1.5);

@@ -34,14 +34,38 @@ TEST(AxisCorrection, EachKindOnAKnownPoint)
         double fm, fmAt;
     };
     const Case cases[] = {
-        {"mm", {true, ElongationUnit::Millimetres, ForceSource::Force, -0.5, 1.0, 0.01}, 9.0, 4.5, 36.47, 364.71,
-         45.0, 19.0},
-        {"%", {true, ElongationUnit::Percent, ForceSource::Force, 1.0, 0.5, 0.01}, 5.5, 2.75, 36.47, 364.71, 45.0,
+        {"mm",
+         {true, ElongationUnit::Millimetres, ForceSource::Force, -0.5, 1.0, 0.01},
+         9.0,
+         4.5,
+         36.47,
+         364.71,
+         45.0,
+         19.0},
+        {"%",
+         {true, ElongationUnit::Percent, ForceSource::Force, 1.0, 0.5, 0.01},
+         5.5,
+         2.75,
+         36.47,
+         364.71,
+         45.0,
          10.5},
-        {"force", {false, ElongationUnit::Millimetres, ForceSource::Force, 1.0, 2.0, 0.01}, 10.0, 5.0, 73.94, 739.4,
-         91.0, 20.0},
-        {"stress", {false, ElongationUnit::Millimetres, ForceSource::Stress, 10.0, 2.0, 0.01}, 10.0, 5.0, 73.94,
-         739.42, 91.0, 20.0},
+        {"force",
+         {false, ElongationUnit::Millimetres, ForceSource::Force, 1.0, 2.0, 0.01},
+         10.0,
+         5.0,
+         73.94,
+         739.4,
+         91.0,
+         20.0},
+        {"stress",
+         {false, ElongationUnit::Millimetres, ForceSource::Stress, 10.0, 2.0, 0.01},
+         10.0,
+         5.0,
+         73.94,
+         739.42,
+         91.0,
+         20.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +132,9 @@ TEST(AxisCorrection, Refusals)
     AssignSample(series->samples[0], *Specimen());
     AssignSample(series->samples[1], *s);
     const double a = series->samples[0].curveA[100];
-    EXPECT_NE(CorrectSeries(*series, {0, 1}, {true, ElongationUnit::Percent, ForceSource::Force, 1.0, 1.0, 0.01}),
-              CorrectionRefusal::None);
+    EXPECT_NE(
+        CorrectSeries(*series, {0, 1}, {true, ElongationUnit::Percent, ForceSource::Force, 1.0, 1.0, 0.01}),
+        CorrectionRefusal::None);
     EXPECT_EQ(series->samples[0].curveA[100], a);
 }
 
