@@ -163,6 +163,15 @@ CSampleChartDlg::CSampleChartDlg(QWidget *parent, const ChartWindowContext &cont
         {cmd::ChartAutomaticEvaluation, EvaluationCommand::AutomaticEvaluation}};
     for (const auto &[id, command] : evaluation)
         OnCommand(id, [this, id, command] { OnEvaluation(id, command); });
+    const std::pair<int, const char *> names[] = {
+        {cmd::ChartTakeMaxForce, "Pobranie Fm/Rm z kursora"},
+        {cmd::ChartTakeUpperYield, "Pobranie FeH/ReH z kursora"},
+        {cmd::ChartAeLeftEdge, "Lewy skraj przedziału Ae"},
+        {cmd::ChartAeRightEdge, "Prawy skraj przedziału Ae"},
+        {cmd::ChartModulusLeftEdge, "Lewy skraj przedziału modułu Younga"},
+        {cmd::ChartModulusRightEdge, "Prawy skraj przedziału modułu Younga"}};
+    for (const auto &[id, name] : names)
+        SetCommandName(id, QString::fromUtf8(name));
     OnCommand(cmd::ChartXAxisSettings, [this] { OnAxisSettings(true); });
     OnCommand(cmd::ChartYAxisSettings, [this] { OnAxisSettings(false); });
 }
