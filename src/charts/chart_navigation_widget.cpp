@@ -12,7 +12,7 @@ namespace hk240 {
 
 namespace {
 
-struct ButtonSpec
+struct NavigationButton
 {
     int id;
     ChartIcon icon;
@@ -23,7 +23,7 @@ struct ButtonSpec
 };
 
 // Laid out as on the keypad: pans around reset, zooms on the sides, cursor moves below.
-constexpr ButtonSpec Buttons[] = {
+constexpr NavigationButton Buttons[] = {
     {cmd::ChartZoomInY, ChartIcon::ZoomIn, "zoomInY", "Zbliżenie osi Y <+>", 0, 0},
     {cmd::ChartPanUp, ChartIcon::PanUp, "panUp", "W górę <PgUp>", 0, 1},
     {cmd::ChartZoomOutY, ChartIcon::ZoomOut, "zoomOutY", "Oddalenie osi Y <->", 0, 2},
@@ -52,7 +52,7 @@ ChartNavigationWidget::ChartNavigationWidget(ModalDialog &dialog, QWidget *paren
 {
     auto *grid = new QGridLayout(this);
     grid->setSpacing(3);
-    for (const ButtonSpec &b : Buttons) {
+    for (const NavigationButton &b : Buttons) {
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setIcon(ChartButtonIcon(b.icon));
