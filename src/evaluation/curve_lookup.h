@@ -3,6 +3,8 @@
 #include "platform/numbers.h"
 #include "series/series_data.h"
 
+#include <vector>
+
 namespace hk240 {
 
 // Reading force or stress off a specimen's curve. The abscissa is assumed to grow along the curve;
@@ -26,5 +28,35 @@ double RoundStress(double stress);
 // The abscissa and ordinate arrays a quantity reads, or null for a value outside the enumerations.
 const double *AbscissaArray(const SampleRecord &sample, int axis);
 const double *OrdinateArray(const SampleRecord &sample, int quantity);
+
+// The lookups of one abscissa array without the scan from the start: the running maximum of
+// X[1..i] grows, and the first i with x <= X[i] is the first with x <= max(X[1..i]), so a bisection
+// on it finds the very segment the linear scan finds, for any curve. Charts keep one per curve and
+// quantity and ask it on every cursor move; rebuild after the arrays change.
+class CurveReader
+{
+public:
+    CurveReader() = default;
+    CurveReader(const SampleRecord &sample, int axis) { Attach(sample, axis); }
+    void Attach(const SampleRecord &sample, int axis);
+
+    // The same results as CurveValueAt and IsWithinCurve on the attached abscissa.
+    bool ValueAt(double x, bool round, int quantity, double &value) const;
+    bool IsWithin(double x) const;
+    // ForceAt and StressAt, valid when attached to PercentElongation.
+    double ForceAt(double x, bool round) const;
+    double StressAt(double x, bool round) const;
+    const SampleRecord *Sample() const { return sample_; }
+    int Axis() const { return axis_; }
+
+private:
+    bool Interpolate(const double *ys, double x, bool exactZero, double &value) const;
+
+    const SampleRecord *sample_ = nullptr;
+    const double *xs_ = nullptr;
+    int axis_ = -1;
+    int count_ = 0;
+    std::vector<double> reach_; // reach_[i] = max(X[1..i])
+};
 
 } // namespace hk240

@@ -1,0 +1,333 @@
+#include "charts/axis_settings_dlg.h"
+
+#include "charts/auto_correction_dlg.h"
+#include "charts/chart_control_ids.h"
+#include "platform/main_caption.h"
+#include "platform/numbers.h"
+#include "platform/qt_text.h"
+#include "series/series_file.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace hk240 {
+
+namespace {
+
+constexpr int XKindNone = 4;
+constexpr int YSourceNone = 2;
+constexpr double XLimit = 100.0;
+constexpr double YLimit = 1000.0;
+constexpr double XRounding = 0.001;
+
+QString Caption()
+{
+    return QString::fromUtf8(MainCaption);
+}
+
+} // namespace
+
+AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &context, int quantity,
+                                 std::vector<int> samples, bool xAxis)
+    : ModalDialog(parent, nullptr), context_(context), samples_(std::move(samples)), xAxis_(xAxis),
+      initialQuantity_(quantity)
+{
+    setObjectName(xAxis ? QStringLiteral("axisX") : QStringLiteral("axisY"));
+    setWindowTitle(xAxis ? QStringLiteral("Ustawienia wykresu - oś X")
+                         : QStringLiteral("Ustawienia wykresu - oś Y"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *choice = new QGroupBox(QStringLiteral("Wybór wielkości"), this);
+    auto *choiceLayout = new QVBoxLayout(choice);
+    quantities_ = new QButtonGroup(this);
+    struct Radio
+    {
+        const char *text;
+        const char *name;
+        int quantity;
+    };
+    const std::vector<Radio> radios =
+        xAxis ? std::vector<Radio>{{"Wydłużenie procentowe [A]", "percentElongation", PercentElongation},
+                                   {"Wydłużenie [L]", "elongation", Elongation},
+                                   {"Czas [t]", "time", Time}}
+              : std::vector<Radio>{{"Siła [F]", "force", Force}, {"Naprężenie [R]", "stress", Stress}};
+    for (const Radio &r : radios) {
+        auto *button = new QRadioButton(QString::fromUtf8(r.text), choice);
+        button->setObjectName(QString::fromLatin1(r.name));
+        quantities_->addButton(button, r.quantity);
+        choiceLayout->addWidget(button);
+    }
+    connect(quantities_, &QButtonGroup::idClicked, this, [this] { Validate(); });
+    layout->addWidget(choice);
+
+    auto *correction = new QGroupBox(QStringLiteral("Korekcja wartości"), this);
+    auto *grid = new QGridLayout(correction);
+    grid->addWidget(
+        new QLabel(xAxis ? QStringLiteral("Korekcja:") : QStringLiteral("Źródło danych:"), correction), 0, 0);
+    kind_ = new QComboBox(correction);
+    kind_->setObjectName(QStringLiteral("kind"));
+    if (xAxis)
+        kind_->addItems({QStringLiteral("automatyczna [mm]"), QStringLiteral("automatyczna [%]"),
+                         QStringLiteral("manualna [mm]"), QStringLiteral("manualna [%]"),
+                         QStringLiteral("brak")});
+    else
+        kind_->addItems({QStringLiteral("siła"), QStringLiteral("naprężenie"), QStringLiteral("brak")});
+    grid->addWidget(kind_, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Dodatkowy mnożnik:"), correction), 1, 0);
+    multiplierEdit_ = new QLineEdit(correction);
+    multiplierEdit_->setObjectName(QStringLiteral("multiplier"));
+    multiplierEdit_->setMaxLength(7);
+    grid->addWidget(multiplierEdit_, 1, 1);
+    multiplierUnit_ = new QLabel(correction);
+    multiplierUnit_->setObjectName(QStringLiteral("multiplierUnit"));
+    grid->addWidget(multiplierUnit_, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Stałe przesunięcie:"), correction), 2, 0);
+    offsetEdit_ = new QLineEdit(correction);
+    offsetEdit_->setObjectName(QStringLiteral("offset"));
+    offsetEdit_->setMaxLength(7);
+    grid->addWidget(offsetEdit_, 2, 1);
+    offsetUnit_ = new QLabel(correction);
+    offsetUnit_->setObjectName(QStringLiteral("offsetUnit"));
+    grid->addWidget(offsetUnit_, 2, 2);
+    auto *recalculate = new QPushButton(QStringLiteral("Przelicz wyniki <F10>"), correction);
+    recalculate->setObjectName(QStringLiteral("recalculate"));
+    recalculate->setAutoDefault(false);
+    grid->addWidget(recalculate, 3, 0, 1, 3);
+    layout->addWidget(correction);
+    AddButton(recalculate, cmd::AxisRecalculate);
+    OnCommand(cmd::AxisRecalculate, [this] { OnRecalculate(); });
+
+    auto *buttons = new QHBoxLayout;
+    const std::pair<const char *, int> texts[] = {
+        {"OK <F12>", IdOk}, {"Anuluj <Esc>", IdCancel}, {"Pomoc <F1>", IdHelp}};
+    for (const auto &[text, id] : texts) {
+        auto *b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(id == IdOk       ? QStringLiteral("ok")
+                         : id == IdCancel ? QStringLiteral("cancel")
+                                          : QStringLiteral("help"));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        AddButton(b, id);
+    }
+    layout->addLayout(buttons);
+
+    connect(kind_, &QComboBox::activated, this, &AxisSettingsDlg::OnKindChosen);
+    AddFocusCheck(offsetEdit_, [this] { return Validate(); });
+    AddFocusCheck(multiplierEdit_, [this] { return Validate(); });
+}
+
+void AxisSettingsDlg::OnInitDialog()
+{
+    for (int index : samples_) {
+        if (index < 0 || index >= MaxSamplesPerSeries) {
+            ShowMessage(this, QStringLiteral("Nieprawidłowy numer pomiaru !!!"), Caption(),
+                        MessageIcon::Question, MessageButtons::YesNo);
+            EndDialog(IdCancel);
+            return;
+        }
+    }
+    if (!samples_.empty()) {
+        const SampleRecord &first = context_.series.samples[samples_.front()];
+        resolution_ = xAxis_ ? first.elongationResolution : first.forceResolution;
+    }
+    if (!(resolution_ > 0.0) || !std::isfinite(resolution_))
+        resolution_ = 0.01;
+    QAbstractButton *radio = quantities_->button(initialQuantity_);
+    if (!radio)
+        radio = quantities_->buttons().front();
+    radio->setChecked(true);
+    SetNoCorrection();
+}
+
+int AxisSettingsDlg::Quantity() const
+{
+    const int id = quantities_->checkedId();
+    return id >= 0 ? id : initialQuantity_;
+}
+
+bool AxisSettingsDlg::NoCorrection() const
+{
+    return kind_->currentIndex() == (xAxis_ ? XKindNone : YSourceNone);
+}
+
+void AxisSettingsDlg::SetNoCorrection()
+{
+    kind_->setCurrentIndex(xAxis_ ? XKindNone : YSourceNone);
+    multiplier_ = 1.0;
+    offset_ = 0.0;
+    UpdateControls();
+}
+
+void AxisSettingsDlg::UpdateControls()
+{
+    const int k = kind_->currentIndex();
+    const bool none = NoCorrection();
+    QString unit;
+    if (xAxis_)
+        unit = k == 0 || k == 2 ? QStringLiteral("mm") : QStringLiteral("%");
+    else
+        unit = k == 0 ? QStringLiteral("kN") : QStringLiteral("MPa");
+    for (QLabel *label : {multiplierUnit_, offsetUnit_}) {
+        label->setText(unit);
+        label->setVisible(!none);
+    }
+    multiplierEdit_->setEnabled(!none);
+    offsetEdit_->setEnabled(!none);
+    ButtonFor(cmd::AxisRecalculate)->setEnabled(!none);
+    std::string format = "%.03lf";
+    double step = XRounding;
+    if (!xAxis_) {
+        step = resolution_;
+        const SampleRecord *first = samples_.empty() ? nullptr : &context_.series.samples[samples_.front()];
+        format = k == 0 && first ? std::string(GetText(first->forceFormat)) : "%.01lf";
+    }
+    multiplierEdit_->setText(
+        QString::fromStdString(FormatNumber(format.c_str(), RoundHalfUp(multiplier_, step))));
+    offsetEdit_->setText(QString::fromStdString(FormatNumber(format.c_str(), RoundHalfUp(offset_, step))));
+}
+
+bool AxisSettingsDlg::Validate()
+{
+    if (validating_)
+        return true;
+    validating_ = true;
+    const double limit = xAxis_ ? XLimit : YLimit;
+    const double step = xAxis_ ? XRounding : resolution_;
+    bool ok = true;
+    double offset = 0.0;
+    double multiplier = 0.0;
+    QLineEdit *failed = nullptr;
+    if (!ParseCorrectionNumber(ToCp1250(offsetEdit_->text()), limit, step, offset))
+        failed = offsetEdit_;
+    else if (!ParseCorrectionNumber(ToCp1250(multiplierEdit_->text()), limit, step, multiplier) ||
+             !(multiplier > 0.0) || RoundHalfUp(multiplier, step) == 0.0)
+        failed = multiplierEdit_;
+    if (failed) {
+        ok = false;
+        QApplication::beep();
+        failed->setFocus();
+    } else if (xAxis_) {
+        offset_ = offset;
+        multiplier_ = multiplier;
+    } else {
+        offset_ = RoundHalfUp(offset, step);
+        multiplier_ = RoundHalfUp(multiplier, step);
+    }
+    validating_ = false;
+    return ok;
+}
+
+void AxisSettingsDlg::OnKindChosen(int index)
+{
+    if (xAxis_ && (index == 0 || index == 1) && !samples_.empty()) {
+        CAutoCorrectionDlg dialog(this, context_.autoCorrectionKeys,
+                                  context_.series.samples[samples_.front()],
+                                  index == 0 ? ElongationUnit::Millimetres : ElongationUnit::Percent);
+        if (dialog.DoModal() == IdOk) {
+            offset_ = dialog.Offset();
+            multiplier_ = dialog.Multiplier();
+        } else {
+            offset_ = 0.0;
+            multiplier_ = 1.0;
+        }
+    }
+    UpdateControls();
+}
+
+AxisCorrection AxisSettingsDlg::Correction() const
+{
+    AxisCorrection c;
+    const int k = kind_->currentIndex();
+    c.elongation = xAxis_;
+    c.unit = k == 0 || k == 2 ? ElongationUnit::Millimetres : ElongationUnit::Percent;
+    c.source = k == 0 ? ForceSource::Force : ForceSource::Stress;
+    c.offset = offset_;
+    c.multiplier = multiplier_;
+    c.resolution = resolution_;
+    return c;
+}
+
+void AxisSettingsDlg::OnRecalculate()
+{
+    if (NoCorrection() || !Validate())
+        return;
+    SeriesData &series = context_.series;
+    QString question =
+        QStringLiteral("Czy zmodyfikować dane w serii %1 ?\n ").arg(FromCp1250(series.heatNumber));
+    for (size_t i = 0; i < samples_.size(); ++i)
+        question += QStringLiteral("Próbka %1: %2\n")
+                        .arg(i + 1)
+                        .arg(FromCp1250(series.samples[samples_[i]].designation));
+    if (ShowMessage(this, question, Caption(), MessageIcon::Question, MessageButtons::YesNo) != IdYes) {
+        SetNoCorrection();
+        return;
+    }
+    const AxisCorrection correction = Correction();
+    for (int index : samples_) {
+        if (CheckCorrection(series.samples[index], correction) != CorrectionRefusal::None) {
+            ShowMessage(this,
+                        QStringLiteral("Próbka %1 nie ma prawidłowych wymiarów (L0, S0) - wyniki nie zostały "
+                                       "przeliczone !!!")
+                            .arg(FromCp1250(series.samples[index].designation)),
+                        Caption(), MessageIcon::Error);
+            SetNoCorrection();
+            return;
+        }
+    }
+    const QString name = FromCp1250(SeriesFileBaseName(GetText(series.filePath)));
+    const OriginalProtection protection = ProtectOriginal(series, context_.paths);
+    switch (protection) {
+    case OriginalProtection::Copied:
+        ShowMessage(this, QStringLiteral("Utworzono plik o nazwie: %1kopia.").arg(name), Caption(),
+                    MessageIcon::Information);
+        break;
+    case OriginalProtection::CompanionKept:
+        break;
+    case OriginalProtection::IsCompanion:
+        ShowMessage(this,
+                    QStringLiteral("Brak dostępu do danych w pliku %1 !!!\n\nPlik zawiera oryginalną, "
+                                   "niezmodyfikowaną serię danych.\n\nAby uzyskać dostęp do danych należy "
+                                   "wykonać\nkopię pliku z serią oraz zmienić jego nazwę.")
+                        .arg(name),
+                    Caption(), MessageIcon::Information);
+        break;
+    case OriginalProtection::NotFromFile:
+        ShowMessage(this, QStringLiteral("Błąd odczytu pliku serii !!!"), Caption(), MessageIcon::Error);
+        break;
+    case OriginalProtection::CopyFailed:
+        ShowMessage(
+            this,
+            QStringLiteral("Nie można utworzyć pliku %1kopia !!!\n\nDane serii nie zostały zmienione.")
+                .arg(name),
+            Caption(), MessageIcon::Error);
+        break;
+    }
+    if (!MayAlter(protection)) {
+        SetNoCorrection();
+        return;
+    }
+    CorrectSeries(series, samples_, correction);
+    seriesChanged_ = true;
+    SetNoCorrection();
+    if (SaveSeries(series, false, context_.paths) != 0)
+        ShowMessage(this, QStringLiteral("Błąd zapisu pliku serii!"), windowTitle(), MessageIcon::Error);
+}
+
+void AxisSettingsDlg::OnOK()
+{
+    if (Validate())
+        EndDialog(IdOk);
+}
+
+} // namespace hk240

@@ -1,0 +1,166 @@
+#include "evaluation/axis_correction.h"
+
+#include "evaluation/characteristic_points.h"
+#include "evaluation/property_evaluation.h"
+#include "platform/numbers.h"
+#include "series/series_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace hk240 {
+
+CorrectionRefusal CheckCorrection(const SampleRecord &sample, const AxisCorrection &c)
+{
+    if (!(c.resolution > 0.0) || !std::isfinite(c.resolution))
+        return CorrectionRefusal::BadResolution;
+    if (!(sample.gaugeLength > 0.0) || !(sample.area > 0.0))
+        return CorrectionRefusal::NoDimensions;
+    const double roundingStep = c.elongation ? 0.001 : c.resolution;
+    if (!(c.multiplier > 0.0) || RoundHalfUp(c.multiplier, roundingStep) == 0.0 || !std::isfinite(c.offset))
+        return CorrectionRefusal::BadMultiplier;
+    return CorrectionRefusal::None;
+}
+
+CorrectionRefusal CorrectSample(SampleRecord &s, const AxisCorrection &c)
+{
+    const CorrectionRefusal refusal = CheckCorrection(s, c);
+    if (refusal != CorrectionRefusal::None)
+        return refusal;
+    const int n = std::clamp(s.pointCount, 0, MaxCurvePoints);
+    const double r = c.resolution;
+    const double m = c.multiplier;
+    const double o = c.offset;
+    const double l0 = s.gaugeLength;
+    const double s0 = s.area;
+    if (c.elongation && c.unit == ElongationUnit::Millimetres) {
+        for (int q = 0; q < n; ++q) {
+            const double l = (s.curveL[q] + o) * m;
+            s.curveL[q] = RoundHalfUp(l, r);
+            s.curveA[q] = RoundHalfUp(l * 100.0 / l0, r);
+        }
+        if (s.elongationAtFm >= 0.0)
+            s.elongationAtFm = RoundHalfUp(((s.elongationAtFm * l0 * 0.01) + o) * m / l0 * 100.0, r);
+    } else if (c.elongation) {
+        for (int q = 0; q < n; ++q) {
+            const double a = (s.curveA[q] + o) * m;
+            s.curveA[q] = RoundHalfUp(a, r);
+            s.curveL[q] = RoundHalfUp(a * l0 * 0.01, r);
+        }
+        if (s.elongationAtFm >= 0.0)
+            s.elongationAtFm = RoundHalfUp((s.elongationAtFm + o) * m, r);
+    } else if (c.source == ForceSource::Force) {
+        for (int q = 0; q < n; ++q) {
+            const double f = s.curveF[q] * m + o;
+            s.curveF[q] = RoundHalfUp(f, r);
+            s.curveR[q] = RoundHalfUp(f * 1000.0 / s0, r);
+        }
+        s.maxForce = RoundHalfUp(s.maxForce * m + o, r);
+    } else {
+        for (int q = 0; q < n; ++q) {
+            const double stress = s.curveR[q] * m + o;
+            s.curveR[q] = RoundHalfUp(stress, r);
+            s.curveF[q] = RoundHalfUp(stress * s0 * 0.001, r);
+        }
+        s.maxForce = RoundHalfUp((RoundHalfUp(s.maxForce * 1000.0 / s0, r) * m + o) * s0 * 0.001, r);
+    }
+    return CorrectionRefusal::None;
+}
+
+OriginalProtection ProtectOriginal(const SeriesData &series, const DataPaths &paths)
+{
+    switch (CopySeriesFile(series, true, paths)) {
+    case 0:
+        return OriginalProtection::Copied;
+    case -1:
+        return OriginalProtection::IsCompanion;
+    case -3:
+        return OriginalProtection::NotFromFile;
+    default: {
+        // -2 means either "exists already" or "could not copy"; only the first protects the data.
+        std::error_code ec;
+        const std::string companion = paths.Resolve(CompanionFilePath(GetText(series.filePath)));
+        return std::filesystem::is_regular_file(companion, ec) ? OriginalProtection::CompanionKept
+                                                               : OriginalProtection::CopyFailed;
+    }
+    }
+}
+
+bool MayAlter(OriginalProtection protection)
+{
+    return protection == OriginalProtection::Copied || protection == OriginalProtection::CompanionKept;
+}
+
+std::string SeriesFileBaseName(std::string_view filePath)
+{
+    const size_t slash = filePath.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? filePath : filePath.substr(slash + 1);
+    if (name.size() >= 4 && name.substr(name.size() - 4) == ".bin")
+        name.remove_suffix(4);
+    return std::string(name);
+}
+
+CorrectionRefusal CorrectSeries(SeriesData &series, const std::vector<int> &samples,
+                                const AxisCorrection &correction)
+{
+    for (int index : samples) {
+        if (index < 0 || index >= MaxSamplesPerSeries)
+            return CorrectionRefusal::NoDimensions;
+        const CorrectionRefusal refusal = CheckCorrection(series.samples[index], correction);
+        if (refusal != CorrectionRefusal::None)
+            return refusal;
+    }
+    auto work = std::make_unique<SampleRecord>();
+    for (int index : samples) {
+        AssignSample(*work, series.samples[index]);
+        CorrectSample(*work, correction);
+        FindCharacteristicPoints(*work);
+        EvaluateProperties(*work);
+        AssignSample(series.samples[index], *work);
+    }
+    return CorrectionRefusal::None;
+}
+
+bool ParseCorrectionNumber(std::string_view text, double limit, double step, double &value)
+{
+    double v = 0.0;
+    if (!ParseNumber(text, v) || !std::isfinite(v))
+        return false;
+    if (!(v > -limit) || !(RoundHalfUp(v, step) < limit))
+        return false;
+    value = v;
+    return true;
+}
+
+AutoCorrectionValues AutoCorrectionFor(const SampleRecord &s, ElongationUnit unit)
+{
+    AutoCorrectionValues v;
+    v.resolution =
+        s.elongationResolution > 0.0 && std::isfinite(s.elongationResolution) ? s.elongationResolution : 0.01;
+    const bool mm = unit == ElongationUnit::Millimetres;
+    v.format = mm ? std::string(GetText(s.elongationFormat)) : "%.02lf";
+    v.start = mm ? s.elasticLineOrigin * s.gaugeLength * 0.01 : s.elasticLineOrigin;
+    const int n = std::clamp(s.pointCount, 0, MaxCurvePoints);
+    v.hasPoints = n > 0;
+    v.elongation = n > 0 ? (mm ? s.curveL[n - 1] : s.curveA[n - 1]) : 0.0;
+    v.start = RoundHalfUp(v.start, v.resolution);
+    v.elongation = RoundHalfUp(v.elongation, v.resolution);
+    v.real = v.elongation;
+    return v;
+}
+
+bool ComputeAutoCorrection(const AutoCorrectionValues &v, double &offset, double &multiplier)
+{
+    if (!v.hasPoints || !(v.start < v.elongation))
+        return false;
+    const double m = v.real / (v.elongation - v.start);
+    if (!(m > 0.0) || !std::isfinite(m))
+        return false;
+    offset = -v.start;
+    multiplier = m;
+    return true;
+}
+
+} // namespace hk240
