@@ -1,6 +1,7 @@
 #include "app/accelerator_tables.h"
 
 #include "platform/command_ids.h"
+#include "series/series_window_ids.h"
 
 #include <initializer_list>
 
@@ -148,15 +149,15 @@ AcceleratorTable LoadAcceleratorTable(int resourceId)
         Letter(t, 'Z', 1042);
         t.push_back(esc);
         break;
-    case 227: { // series window
-        const int charts[10] = {1022, 1023, 1024, 1025, 1026, 1100, 1112, 1124, 1136, 1148};
+    case SeriesTable: {
+        using namespace series_window;
         for (int i = 0; i < 10; ++i)
-            t.push_back({static_cast<int>(i == 9 ? '0' : '1' + i), ModAlt, charts[i]});
-        t.push_back({'`', ModAlt, 1150});
-        t.push_back({'~', ModAlt, 1150});
-        t.push_back({F(8), ModNone, 1185});
-        t.push_back({F(9), ModNone, 1169});
-        t.push_back({F(11), ModNone, 3});
+            t.push_back({static_cast<int>(i == 9 ? '0' : '1' + i), ModAlt, ChartButtons[static_cast<size_t>(i)]});
+        t.push_back({'`', ModAlt, SummaryChart});
+        t.push_back({'~', ModAlt, SummaryChart});
+        t.push_back({F(8), ModNone, PrintSettings});
+        t.push_back({F(9), ModNone, SaveText});
+        t.push_back({F(11), ModNone, PrintReport});
         t.push_back(esc);
         break;
     }

@@ -4,9 +4,12 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/recent_series.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_view.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/description_text.cpp
 )
 
 list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/description_edit_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_dlg.cpp
 )
