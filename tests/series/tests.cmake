@@ -3,6 +3,8 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/series_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_view_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/description_text_test.cpp
 )
 
 # LoadSeries under libFuzzer: a clang sub-build, a seed corpus written by the saver, and a bounded run.
@@ -29,3 +31,4 @@ if(HK240_CLANGXX AND HK240_SANITIZE STREQUAL "")
     set_tests_properties(series_fuzz_seeds PROPERTIES FIXTURES_SETUP series_fuzz LABELS "core;fuzz")
     set_tests_properties(series_load_fuzz PROPERTIES FIXTURES_REQUIRED series_fuzz LABELS "core;fuzz" TIMEOUT 180)
 endif()
+hk240_ui_test(series_dlg_test ${CMAKE_CURRENT_LIST_DIR}/series_dlg_test.cpp)
