@@ -105,7 +105,10 @@ void BM_RawWriteNoSync(benchmark::State &state)
 void BM_LoadSeries(benchmark::State &state)
 {
     SeriesData &s = FullSeries();
-    SaveSeries(s, false);
+    if (SaveSeries(s, false) != 0) {
+        state.SkipWithError("save failed");
+        return;
+    }
     for (auto _ : state)
         if (LoadSeries(s, SeriesPath) != 0)
             state.SkipWithError("load failed");

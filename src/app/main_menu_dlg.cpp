@@ -86,7 +86,7 @@ void CMainMenuDlg::OnInitDialog()
     setWindowIcon(ApplicationIcon());
     setWindowTitle(QString::fromUtf8(MainCaption));
 
-    const std::string configPath = state_.workingDirectory + "hk240.kfg";
+    const std::string configPath = state_.Paths().Config();
     bool read = ReadProgramConfig(configPath, state_.config) == 0;
     if (!read) {
         ShowMessage(this, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"), windowTitle(),
@@ -101,7 +101,7 @@ void CMainMenuDlg::OnInitDialog()
     if (read)
         DescrambleProfiles(state_.config);
 
-    if (ReadCalibrationFile(state_.workingDirectory + "hk240.par", state_.calibration) != 0) {
+    if (ReadCalibrationFile(state_.Paths().Calibration(), state_.calibration) != 0) {
         ShowMessage(this,
                     QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!\nPrzed badaniami należy "
                                    "koniecznie przeprowadzić kalibrację\nwszystkich torów pomiarowych!"),

@@ -1,5 +1,6 @@
 #include "series/series_data.h"
 
+#include "channels/channel_calibration.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
 
@@ -89,8 +90,8 @@ void ResetSeries(SeriesData &series, std::string_view testedBy)
     SetText(series.testedBy, testedBy);
     series.humidity = -1.0;
     series.temperature = -1000.0;
-    series.elongationChannel = 3;
-    series.forceChannel = 6;
+    series.elongationChannel = EncoderChannel;
+    series.forceChannel = Force200kNChannel;
     series.xScaleIndex = 2;
     series.yScaleIndex = 2;
     series.xQuantity = PercentElongation;
@@ -133,7 +134,7 @@ double TensileStrength(const SampleRecord &sample)
 
 double TensileStrengthForDisplay(const SampleRecord &sample)
 {
-    return std::floor(TensileStrength(sample) * 10.0 + 0.5) / 10.0;
+    return RoundToTenthDecimal(TensileStrength(sample));
 }
 
 } // namespace hk240

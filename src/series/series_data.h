@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/channel_calibration.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -80,8 +82,8 @@ struct SeriesData
     char description[1025] = {};
     double humidity = -1.0;
     double temperature = -1000.0;
-    std::int32_t elongationChannel = 3;
-    std::int32_t forceChannel = 6;
+    std::int32_t elongationChannel = EncoderChannel;
+    std::int32_t forceChannel = Force200kNChannel;
     std::int32_t xScaleIndex = 2;
     std::int32_t yScaleIndex = 2;
     std::int32_t xQuantity = PercentElongation;

@@ -8,7 +8,7 @@
 #include "series/description_edit_widget.h"
 #include "series/results_table.h"
 #include "series/series_file.h"
-#include "series/series_window_ids.h"
+#include "series/series_ids.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace hk240 {
-
-using namespace series_window;
 
 namespace {
 
@@ -52,9 +50,9 @@ constexpr const char *PrintFailed = "Błąd wydruku!";
 
 } // namespace
 
-CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTable *keys,
-                       std::string workingDirectory, SeriesWindowCalls calls)
-    : ModalDialog(parent, keys), view_(series), workingDirectory_(std::move(workingDirectory)),
+CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTable *keys, DataPaths paths,
+                       SeriesWindowCalls calls)
+    : ModalDialog(parent, keys), view_(series), paths_(std::move(paths)),
       calls_(std::move(calls))
 {
     setObjectName(QStringLiteral("series"));
@@ -82,6 +80,7 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     auto *descriptionBox = new QVBoxLayout(descriptionGroup);
     description_ = new DescriptionEdit(descriptionGroup);
     description_->setObjectName(QStringLiteral("description"));
+    description_->setProperty("controlId", cmd::SeriesDescription);
     descriptionBox->addWidget(description_);
     middle->addWidget(descriptionGroup, 1);
 
@@ -89,6 +88,8 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     auto *environmentRow = new QHBoxLayout(environment);
     humidity_ = ReadOnlyEdit(environment, QStringLiteral("humidity"), true);
     temperature_ = ReadOnlyEdit(environment, QStringLiteral("temperature"), true);
+    humidity_->setProperty("controlId", cmd::SeriesHumidity);
+    temperature_->setProperty("controlId", cmd::SeriesTemperature);
     humidity_->setMaximumWidth(70);
     temperature_->setMaximumWidth(70);
     environmentRow->addWidget(new QLabel(QStringLiteral("Wilgotność:"), environment));
@@ -105,13 +106,14 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     auto *printGroup = new QGroupBox(QStringLiteral("Parametry wydruku"), this);
     auto *printGrid = new QGridLayout(printGroup);
     auto addValueRow = [&](int row, const char *label, QLineEdit *&edit, QLabel *&unit, const char *name,
-                           bool readOnly) {
+                           int id, bool readOnly) {
         printGrid->addWidget(new QLabel(QString::fromUtf8(label), printGroup), row, 0);
         edit = readOnly ? ReadOnlyEdit(printGroup, QString::fromLatin1(name), true) : new QLineEdit(printGroup);
         if (!readOnly) {
             edit->setObjectName(QString::fromLatin1(name));
             edit->setAlignment(Qt::AlignCenter);
         }
+        edit->setProperty("controlId", id);
         edit->setMaximumWidth(80);
         printGrid->addWidget(edit, row, 1);
         unit = new QLabel(printGroup);
@@ -119,19 +121,20 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
         unit->setMinimumWidth(32);
         printGrid->addWidget(unit, row, 2);
     };
-    addValueRow(0, "Maks. wartość  Y:", maxY_, unitMaxY_, "maxY", true);
-    addValueRow(1, "Maks. wartość  X:", maxX_, unitMaxX_, "maxX", true);
-    addValueRow(2, "Długość osi  Y:", axisY_, unitAxisY_, "axisY", false);
-    addValueRow(3, "Długość osi  X:", axisX_, unitAxisX_, "axisX", false);
+    addValueRow(0, "Maks. wartość  Y:", maxY_, unitMaxY_, "maxY", cmd::SeriesMaxY, true);
+    addValueRow(1, "Maks. wartość  X:", maxX_, unitMaxX_, "maxX", cmd::SeriesMaxX, true);
+    addValueRow(2, "Długość osi  Y:", axisY_, unitAxisY_, "axisY", cmd::SeriesYAxisLength, false);
+    addValueRow(3, "Długość osi  X:", axisX_, unitAxisX_, "axisX", cmd::SeriesXAxisLength, false);
     withCharts_ = new QCheckBox(QStringLiteral("Wydruk z wykresami"), printGroup);
     withCharts_->setObjectName(QStringLiteral("withCharts"));
+    withCharts_->setProperty("controlId", cmd::SeriesWithCharts);
     printGrid->addWidget(withCharts_, 4, 0, 1, 3);
     auto *settings = Button(printGroup, QStringLiteral("Ustawienia <F8>"), "printSettings");
     auto *print = Button(printGroup, QStringLiteral("Drukuj protokół <F11>"), "printReport");
     printGrid->addWidget(settings, 5, 0, 1, 3);
     printGrid->addWidget(print, 6, 0, 1, 3);
-    AddButton(settings, PrintSettings);
-    AddButton(print, PrintReport);
+    AddButton(settings, cmd::SeriesSettings);
+    AddButton(print, cmd::SeriesPrint);
     top->addWidget(printGroup);
 
     auto *samplesGroup = new QGroupBox(QStringLiteral("Dane próbek"), this);
@@ -155,20 +158,21 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
         grid->addWidget(new QLabel(QStringLiteral("%1.").arg(r + 1), samplesGroup), r + 1, 0, Qt::AlignRight);
         for (int c = 0; c < ResultColumnCount; ++c) {
             QLineEdit *cell = ReadOnlyEdit(samplesGroup, QStringLiteral("cell%1_%2").arg(r + 1).arg(c + 1), true);
-            cell->setProperty("controlId", Cells[r][c]);
+            cell->setProperty("controlId", cmd::SeriesCells[r][c]);
             cell->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('0')) * widths[c] + 12);
             cells_[row][static_cast<size_t>(c)] = cell;
             grid->addWidget(cell, r + 1, c + 1);
         }
         inReport_[row] = new QCheckBox(QStringLiteral("w protokole"), samplesGroup);
         inReport_[row]->setObjectName(QStringLiteral("inReport%1").arg(r + 1));
+        inReport_[row]->setProperty("controlId", cmd::SeriesInReport[row]);
         grid->addWidget(inReport_[row], r + 1, ResultColumnCount + 1);
         chartButtons_[row] = new QPushButton(QStringLiteral("Wykres <Alt+%1>").arg((r + 1) % 10), samplesGroup);
         chartButtons_[row]->setObjectName(QStringLiteral("chart%1").arg(r + 1));
         chartButtons_[row]->setAutoDefault(false);
         grid->addWidget(chartButtons_[row], r + 1, ResultColumnCount + 2);
-        AddButton(chartButtons_[row], ChartButtons[row]);
-        OnCommand(ChartButtons[row], [this, r] { OnChart(r); });
+        AddButton(chartButtons_[row], cmd::SeriesChart[row]);
+        OnCommand(cmd::SeriesChart[row], [this, r] { OnChart(r); });
         connect(inReport_[row], &QCheckBox::clicked, this, [this, r](bool checked) {
             view_.SetIncluded(r, checked);
             ApplyReportRule();
@@ -185,15 +189,15 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
         buttons->addWidget(b);
     buttons->insertStretch(2);
     layout->addLayout(buttons);
-    AddButton(summary, SummaryChart);
-    AddButton(saveText, SaveText);
-    AddButton(help, Help);
-    AddButton(back, Back);
+    AddButton(summary, cmd::SeriesSummaryChart);
+    AddButton(saveText, cmd::SeriesSaveText);
+    AddButton(help, IdHelp);
+    AddButton(back, IdCancel);
 
-    OnCommand(SummaryChart, [this] { OnSummaryChart(); });
-    OnCommand(SaveText, [this] { OnSaveText(); });
-    OnCommand(PrintSettings, [this] { OnPrintSettings(); });
-    OnCommand(PrintReport, [this] { OnPrintReport(); });
+    OnCommand(cmd::SeriesSummaryChart, [this] { OnSummaryChart(); });
+    OnCommand(cmd::SeriesSaveText, [this] { OnSaveText(); });
+    OnCommand(cmd::SeriesSettings, [this] { OnPrintSettings(); });
+    OnCommand(cmd::SeriesPrint, [this] { OnPrintReport(); });
     connect(withCharts_, &QCheckBox::toggled, this, [this](bool on) { view_.SetPrintWithCharts(on); });
     AddFocusCheck(axisY_, [this] { return LeaveYAxisLength(); });
     AddFocusCheck(axisX_, [this] { return LeaveXAxisLength(); });
@@ -268,8 +272,8 @@ void CSeriesDlg::ApplyReportRule()
 {
     view_.ApplyReportRule();
     QWidget *focused = focusWidget();
-    ButtonFor(PrintReport)->setEnabled(view_.CanPrint());
-    ButtonFor(SummaryChart)->setEnabled(view_.CanShowSummary());
+    ButtonFor(cmd::SeriesPrint)->setEnabled(view_.CanPrint());
+    ButtonFor(cmd::SeriesSummaryChart)->setEnabled(view_.CanShowSummary());
     if (focused && !focused->isEnabled()) {
         if (view_.SampleCount() > 0)
             inReport_[0]->setFocus();
@@ -351,7 +355,7 @@ void CSeriesDlg::OnPrintReport()
     ReadForm();
     if (!view_.CanPrint())
         return;
-    if (SaveSeries(view_.Series(), false) != 0) {
+    if (SaveSeries(view_.Series(), false, paths_) != 0) {
         Message(QString::fromUtf8(ErrorSavingSeries), MessageIcon::Error);
         return;
     }
@@ -365,8 +369,8 @@ void CSeriesDlg::OnPrintReport()
 void CSeriesDlg::OnSaveText()
 {
     ReadForm();
-    const std::string written = WriteTextProtocol(view_.Series());
-    Message(QString::fromStdString(TextProtocolResultMessage(workingDirectory_, written)),
+    const std::string written = WriteTextProtocol(view_.Series(), paths_);
+    Message(QString::fromStdString(TextProtocolResultMessage(paths_.workingDirectory, written)),
             written.empty() ? MessageIcon::Error : MessageIcon::Information);
 }
 
@@ -374,8 +378,8 @@ void CSeriesDlg::OnCancel()
 {
     ReadForm();
     const SeriesData &s = view_.Series();
-    if (SeriesDiffersFromFile(s, view_.PrintXQuantity(), view_.PrintYQuantity()) &&
-        SaveSeries(view_.Series(), false) != 0) {
+    if (SeriesDiffersFromFile(s, view_.PrintXQuantity(), view_.PrintYQuantity(), paths_) &&
+        SaveSeries(view_.Series(), false, paths_) != 0) {
         // The operator may always leave; the series stays in memory for the next attempt.
         const int answer = ShowMessage(this, QString::fromUtf8(ErrorSavingSeries) + QString::fromUtf8(LeaveWithoutSaving),
                                        windowTitle(), MessageIcon::Error, MessageButtons::YesNo, IdNo);
@@ -399,8 +403,7 @@ int RunSeriesWindow(AppState &state, QWidget *parent)
     calls.printReport = [&state](const SeriesReportOptions &options, QWidget *p) {
         return PrintSeriesReport(state, options, p);
     };
-    CSeriesDlg dialog(parent, state.series, state.Accelerators(SeriesTable), state.workingDirectory,
-                      std::move(calls));
+    CSeriesDlg dialog(parent, state.series, state.Accelerators(SeriesTable), state.Paths(), std::move(calls));
     return dialog.DoModal();
 }
 

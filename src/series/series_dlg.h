@@ -34,7 +34,7 @@ class CSeriesDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTable *keys, std::string workingDirectory,
+    CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTable *keys, DataPaths paths,
                SeriesWindowCalls calls);
 
     SeriesView &View() { return view_; }
@@ -61,7 +61,7 @@ private:
     void Message(const QString &text, MessageIcon icon);
 
     SeriesView view_;
-    std::string workingDirectory_;
+    DataPaths paths_;
     SeriesWindowCalls calls_;
 
     std::array<QLineEdit *, 9> header_{};

@@ -1,5 +1,6 @@
 #include "series/series_file.h"
 
+#include "channels/channel_calibration.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
@@ -195,9 +196,9 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
     if (version >= 12 && (!r.Get(humidity) || !r.Get(temperature)))
         return false;
     std::int32_t elongationChannel = 0, forceRange = 0, xQuantity = 0, yQuantity = 0, xScale = 0, yScale = 0;
-    if (!r.Get(elongationChannel) || elongationChannel < 0 || elongationChannel > 3)
+    if (!r.Get(elongationChannel) || !IsElongationChannel(elongationChannel))
         return false;
-    if (!r.Get(forceRange) || forceRange < 0 || forceRange > 3)
+    if (!r.Get(forceRange) || !IsForceChannel(ForceChannelOfRange(forceRange)))
         return false;
     if (!r.Get(xQuantity) || !r.Get(yQuantity) || !r.Get(xScale) || !r.Get(yScale))
         return false;
@@ -222,7 +223,7 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
         out->humidity = humidity;
         out->temperature = temperature;
         out->elongationChannel = elongationChannel;
-        out->forceChannel = forceRange + 4;
+        out->forceChannel = ForceChannelOfRange(forceRange);
         out->xQuantity = xQuantity;
         out->yQuantity = yQuantity;
         out->xScaleIndex = xScale;
@@ -297,7 +298,7 @@ bool IsWritable(const SeriesData &s)
 {
     if (s.crossSectionShape < Rectangular || s.crossSectionShape > Arbitrary)
         return false;
-    if (s.elongationChannel < 0 || s.elongationChannel > 3 || s.forceChannel < 4 || s.forceChannel > 7)
+    if (!IsElongationChannel(s.elongationChannel) || !IsForceChannel(s.forceChannel))
         return false;
     if (s.sampleCount < 0 || s.sampleCount > MaxSamplesPerSeries)
         return false;
@@ -347,7 +348,7 @@ template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
     put(s.humidity);
     put(s.temperature);
     put(std::int32_t{s.elongationChannel});
-    put(std::int32_t{s.forceChannel - 4});
+    put(std::int32_t{ForceRangeIndex(s.forceChannel)});
     put(std::int32_t{s.xQuantity});
     put(std::int32_t{s.yQuantity});
     put(std::int32_t{s.xScaleIndex});
@@ -464,12 +465,12 @@ std::string SeriesFileName(const SeriesData &series, std::string_view extension)
     return SeriesFileName(GetText(series.testDate), GetText(series.heatNumber), extension);
 }
 
-bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber)
+bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber, const DataPaths &paths)
 {
     struct stat st
     {
     };
-    return ::stat(SeriesFileName(testDate, heatNumber).c_str(), &st) == 0;
+    return ::stat(paths.Resolve(SeriesFileName(testDate, heatNumber)).c_str(), &st) == 0;
 }
 
 bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out)
@@ -485,21 +486,21 @@ bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out)
     return true;
 }
 
-int SaveSeries(SeriesData &series, bool recordInList)
+int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths)
 {
     const std::string path =
         series.filePath[0] != 0 ? std::string(GetText(series.filePath)) : SeriesFileName(series);
     if (!IsWritable(series))
         return -1;
     AtomicFileWriter writer;
-    if (!writer.Open(path))
+    if (!writer.Open(paths.Resolve(path)))
         return -1;
     if (!EncodeSeries(series, [&](const void *data, size_t size) { return writer.Write(data, size); }))
         return -1;
     if (!writer.Commit())
         return -1;
     if (recordInList)
-        RecentSeriesList().Enter(path);
+        RecentSeriesList(paths).Enter(path);
     series.isNew = 0;
     return 0;
 }
@@ -512,7 +513,7 @@ int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size)
     return 0;
 }
 
-int LoadSeries(SeriesData &series, const std::string &path)
+int LoadSeries(SeriesData &series, const std::string &path, const DataPaths &paths)
 {
     // filePath names the file later saves go to; a cut path would name another file.
     if (path.size() >= sizeof series.filePath)
@@ -520,7 +521,7 @@ int LoadSeries(SeriesData &series, const std::string &path)
     struct stat st
     {
     };
-    const int fd = OpenRegularFile(path, st);
+    const int fd = OpenRegularFile(paths.Resolve(path), st);
     if (fd < 0)
         return -1;
     const size_t want =
@@ -545,15 +546,15 @@ std::string CompanionFilePath(std::string_view filePath)
     return companion;
 }
 
-int CopySeriesFile(const SeriesData &series, bool failIfExists)
+int CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths &paths)
 {
     const std::string_view filePath = GetText(series.filePath);
     if (filePath.empty())
         return -3;
     if (filePath.find("kopia.bin") != std::string_view::npos)
         return -1;
-    const std::string source(filePath);
-    const std::string companion = CompanionFilePath(filePath);
+    const std::string source = paths.Resolve(filePath);
+    const std::string companion = paths.Resolve(CompanionFilePath(filePath));
     struct stat st
     {
     };

@@ -1,5 +1,6 @@
 #include "series/series_view.h"
 
+#include "charts/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/numbers.h"
 #include "series/results_table.h"
@@ -10,27 +11,6 @@
 #include <new>
 
 namespace hk240 {
-
-int ClampAxisQuantity(int quantity)
-{
-    return quantity < PercentElongation ? PercentElongation : quantity > Time ? Time : quantity;
-}
-
-int ClampValueQuantity(int quantity)
-{
-    return quantity < Force ? Force : quantity > Stress ? Stress : quantity;
-}
-
-const char *AxisQuantityUnit(int quantity)
-{
-    static constexpr const char *Units[] = {"%", "mm", "s"};
-    return Units[ClampAxisQuantity(quantity)];
-}
-
-const char *ValueQuantityUnit(int quantity)
-{
-    return ClampValueQuantity(quantity) == Stress ? "MPa" : "kN";
-}
 
 PrintMaxima IncludedMaxima(const SeriesData &series, int xQuantity, int yQuantity)
 {
@@ -119,6 +99,9 @@ void SeriesView::SetPrintQuantities(int xQuantity, int yQuantity)
     printX_ = ClampAxisQuantity(xQuantity);
     printY_ = ClampValueQuantity(yQuantity);
 }
+
+const char *SeriesView::XUnit() const { return XQuantity(printX_).unit; }
+const char *SeriesView::YUnit() const { return YQuantity(printY_).unit; }
 
 int SeriesView::SampleCount() const { return ShownSampleCount(series_); }
 
@@ -217,14 +200,15 @@ std::string SeriesView::MaxYText() const { return FormatNumber("%.00lf", maxima_
 std::string SeriesView::XAxisLengthText() const { return FormatNumber("%.01lf", series_.printXAxisLength); }
 std::string SeriesView::YAxisLengthText() const { return FormatNumber("%.00lf", series_.printYAxisLength); }
 
-bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int printYQuantity)
+bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int printYQuantity,
+                           const DataPaths &paths)
 {
     if (series.isNew)
         return true;
     const std::string path =
         series.filePath[0] != 0 ? std::string(GetText(series.filePath)) : SeriesFileName(series);
     std::unique_ptr<SeriesData> stored(new (std::nothrow) SeriesData);
-    if (!stored || LoadSeries(*stored, path) != 0)
+    if (!stored || LoadSeries(*stored, path, paths) != 0)
         return true;
     ApplyAutomaticAxisLengths(*stored, IncludedMaxima(*stored, printXQuantity, printYQuantity));
     std::vector<std::uint8_t> now;

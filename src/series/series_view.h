@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_paths.h"
 #include "series/series_data.h"
 
 #include <string>
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace hk240 {
-
-// Print quantities from a series file are kept within their enumerations before they pick an
-// array, a unit or a limit.
-int ClampAxisQuantity(int quantity);
-int ClampValueQuantity(int quantity);
-// "%", "mm", "s" and "kN", "MPa".
-const char *AxisQuantityUnit(int quantity);
-const char *ValueQuantityUnit(int quantity);
 
 // The largest final abscissa and the largest ordinate over the specimens marked for the report.
 struct PrintMaxima {
@@ -86,8 +79,9 @@ public:
     std::string MaxYText() const;
     std::string XAxisLengthText() const;
     std::string YAxisLengthText() const;
-    const char *XUnit() const { return AxisQuantityUnit(printX_); }
-    const char *YUnit() const { return ValueQuantityUnit(printY_); }
+    // "%", "mm", "s" and "kN", "MPa".
+    const char *XUnit() const;
+    const char *YUnit() const;
 
 private:
     SeriesData &series_;
@@ -98,10 +92,14 @@ private:
     bool printWithCharts_ = true;
 };
 
+// Print quantities from a series file are clamped (charts/quantities) before they pick an array, a
+// unit or a limit.
+
 // Closing a viewing writes the file only when the series differs from it: the images of both are
 // compared after the automatic axis lengths of the window's print quantities were applied to the
 // file's copy too, so a viewing that only filled them in leaves the file alone. A new series, a
 // missing or unreadable file always count as changed.
-bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int printYQuantity);
+bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int printYQuantity,
+                           const DataPaths &paths);
 
 } // namespace hk240

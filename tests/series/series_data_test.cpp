@@ -34,6 +34,10 @@ TEST(SeriesData, TensileStrengthRoundedForDisplay)
     sample->area = ComputeArea(Round, 10, 0);
     EXPECT_NEAR(TensileStrength(*sample), 399.7972, 1e-4);
     EXPECT_DOUBLE_EQ(TensileStrengthForDisplay(*sample), 399.8);
+    // The decimal form, not the evaluation's floor(v * 10 + 0.5) * 0.1 (0.30000000000000004).
+    sample->maxForce = 0.3;
+    sample->area = 1000;
+    EXPECT_EQ(TensileStrengthForDisplay(*sample), 0.3);
     sample->area = 0; // not determined rather than infinite
     EXPECT_EQ(TensileStrength(*sample), 0.0);
 }

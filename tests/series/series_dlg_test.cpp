@@ -62,12 +62,11 @@ protected:
     // Runs the window on `series`; `work` acts in it while it is open.
     int Run(SeriesData &series, const std::function<void(CSeriesDlg &)> &work)
     {
-        script.OnDialog(QStringLiteral("CSeriesDlg"), [&](ModalDialog &d) {
-            auto &dlg = static_cast<CSeriesDlg &>(d);
-            work(dlg);
+        script.OnDialog<CSeriesDlg>([&](CSeriesDlg &d) {
+            work(d);
             return d.result();
         });
-        CSeriesDlg dlg(nullptr, series, &keys, dir.string() + "/", calls);
+        CSeriesDlg dlg(nullptr, series, &keys, DataPaths{dir.string() + "/"}, calls);
         return dlg.DoModal();
     }
 

@@ -527,6 +527,33 @@ TEST_F(SeriesFile, SavesToTheLoadedPathOrTheBuiltOne)
     EXPECT_STREQ(series->heatNumber, "changed");
 }
 
+// A working directory other than the current one: every file of a series lies below it, and the
+// stored paths stay relative as the format keeps them.
+TEST_F(SeriesFile, EveryFileOfASeriesIsFoundThroughTheDataPaths)
+{
+    fs::create_directories("lab");
+    const DataPaths paths{fs::absolute("lab").string() + "/"};
+    auto series = std::make_unique<SeriesData>();
+    FillFromSpec(*series, FileSpec{});
+    EXPECT_FALSE(SeriesFileExists("2005-03-14", "12/2005", paths));
+    ASSERT_EQ(SaveSeries(*series, true, paths), 0);
+    EXPECT_TRUE(SeriesFileExists("2005-03-14", "12/2005", paths));
+    EXPECT_FALSE(SeriesFileExists("2005-03-14", "12/2005"));
+    EXPECT_TRUE(fs::is_regular_file("lab/2005/03/12_2005.bin"));
+    const std::vector<std::uint8_t> line = ReadFile("lab/hk240.num");
+    EXPECT_EQ(std::string(line.begin(), line.end()), "./2005/03/12_2005.bin#%$");
+    EXPECT_EQ(RecentSeriesList(paths).Paths(), std::vector<std::string>{"./2005/03/12_2005.bin"});
+
+    auto loaded = std::make_unique<SeriesData>();
+    EXPECT_EQ(LoadSeries(*loaded, "./2005/03/12_2005.bin"), -1);
+    ASSERT_EQ(LoadSeries(*loaded, "./2005/03/12_2005.bin", paths), 0);
+    EXPECT_STREQ(loaded->filePath, "./2005/03/12_2005.bin");
+    EXPECT_EQ(CopySeriesFile(*loaded, true, paths), 0);
+    EXPECT_TRUE(fs::is_regular_file("lab/2005/03/12_2005kopia.bin"));
+    ASSERT_EQ(SaveSeries(*loaded, false, paths), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1); // only lab/
+}
+
 TEST(SeriesFileName, BuildsYearMonthHeatPaths)
 {
     struct Case

@@ -37,9 +37,9 @@ TEST(SeriesView, MaximaCoverIncludedSpecimensOnly)
     m = IncludedMaxima(*series, Time, Stress);
     EXPECT_DOUBLE_EQ(m.x, 199 * 0.005);
     EXPECT_DOUBLE_EQ(m.y, series->samples[1].curveR[179]); // the top of the stronger one
-    // Quantities from a damaged file pick existing arrays.
+    // Quantities from a damaged file pick the default arrays.
     m = IncludedMaxima(*series, 7, -3);
-    EXPECT_DOUBLE_EQ(m.x, 199 * 0.005);
+    EXPECT_DOUBLE_EQ(m.x, 11.0);
     EXPECT_DOUBLE_EQ(m.y, 21.0);
     series->samples[0].inReport = 0;
     series->samples[1].inReport = 0;
@@ -156,9 +156,9 @@ TEST(SeriesView, QuantitiesAndTextsOfTheWindow)
     series->temperature = -273;
     SeriesView view(*series);
     view.Open();
-    EXPECT_EQ(view.PrintXQuantity(), Time);
+    EXPECT_EQ(view.PrintXQuantity(), PercentElongation);
     EXPECT_EQ(view.PrintYQuantity(), Force);
-    EXPECT_STREQ(view.XUnit(), "s");
+    EXPECT_STREQ(view.XUnit(), "%");
     EXPECT_STREQ(view.YUnit(), "kN");
     EXPECT_EQ(view.HumidityText(), "0,0");
     EXPECT_EQ(view.TemperatureText(), "");
@@ -188,32 +188,32 @@ TEST_F(SeriesFileChange, OnlyAChangedSeriesDiffersFromItsFile)
     SeriesView view(*series);
     view.Open();
     EXPECT_NE(series->printXAxisLength, 0.0);
-    EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
 
     view.SetIncluded(1, false);
     view.ApplyReportRule();
-    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
     view.SetIncluded(1, true);
     view.ApplyReportRule();
-    EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
 
     EXPECT_TRUE(view.TakeYAxisLength("40"));
-    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
     ASSERT_EQ(SaveSeries(*series, false), 0);
-    EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
 
     SetText(series->description, "nowy opis");
-    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
     SetText(series->description, "");
     series->samples[2].curveF[10] += 0.01;
-    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
     series->samples[2].curveF[10] -= 0.01;
 
     series->isNew = 1;
-    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
     series->isNew = 0;
     std::filesystem::remove("s.bin");
-    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity()));
+    EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
 }
 
 } // namespace
