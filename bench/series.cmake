@@ -1,1 +1,2 @@
 hk240_core_bench(series_bench ${CMAKE_CURRENT_LIST_DIR}/series_bench.cpp)
+hk240_ui_bench(series_window_bench ${CMAKE_CURRENT_LIST_DIR}/series_window_bench.cpp)

@@ -232,7 +232,7 @@ void CSeriesDlg::OnInitDialog()
     description_->SetStored(GetText(s.description));
     const ResultHeading section = ResultColumnHeading(SectionColumn, s.crossSectionShape);
     sectionHeading_->setText(QString::fromUtf8(section.title) + QLatin1Char('\n') + QString::fromUtf8(section.unit));
-    ApplyReportRule();
+    ShowReportRule(); // Open has applied the rule
     if (view_.SampleCount() > 0)
         inReport_[0]->setFocus();
     else
@@ -271,6 +271,11 @@ void CSeriesDlg::ShowPrintParameters()
 void CSeriesDlg::ApplyReportRule()
 {
     view_.ApplyReportRule();
+    ShowReportRule();
+}
+
+void CSeriesDlg::ShowReportRule()
+{
     QWidget *focused = focusWidget();
     ButtonFor(cmd::SeriesPrint)->setEnabled(view_.CanPrint());
     ButtonFor(cmd::SeriesSummaryChart)->setEnabled(view_.CanShowSummary());

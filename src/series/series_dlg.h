@@ -49,6 +49,8 @@ private:
     void ShowPrintParameters();
     // The "w protokole" rule after a check box changed or the quantities did.
     void ApplyReportRule();
+    // What the rule decided: the two buttons, the focus and the print parameters.
+    void ShowReportRule();
     bool LeaveXAxisLength();
     bool LeaveYAxisLength();
     // Axis lengths and the description into the series.

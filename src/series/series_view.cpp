@@ -25,10 +25,16 @@ PrintMaxima IncludedMaxima(const SeriesData &series, int xQuantity, int yQuantit
         const double *y = OrdinateArray(s, ClampValueQuantity(yQuantity));
         if (x[n - 1] > m.x)
             m.x = x[n - 1];
-        double top = m.y;
-        for (int i = 0; i < n; ++i)
-            top = y[i] > top ? y[i] : top;
-        m.y = top;
+        // Four running maxima keep the processor's pipelines full over 120 000 points.
+        double top[4] = {m.y, m.y, m.y, m.y};
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (int j = 0; j < 4; ++j)
+                top[j] = y[i + j] > top[j] ? y[i + j] : top[j];
+        for (; i < n; ++i)
+            top[0] = y[i] > top[0] ? y[i] : top[0];
+        for (double t : top)
+            m.y = t > m.y ? t : m.y;
     }
     return m;
 }
