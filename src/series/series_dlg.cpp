@@ -199,8 +199,8 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     OnCommand(cmd::SeriesSettings, [this] { OnPrintSettings(); });
     OnCommand(cmd::SeriesPrint, [this] { OnPrintReport(); });
     connect(withCharts_, &QCheckBox::toggled, this, [this](bool on) { view_.SetPrintWithCharts(on); });
-    AddFocusCheck(axisY_, [this] { return LeaveYAxisLength(); });
-    AddFocusCheck(axisX_, [this] { return LeaveXAxisLength(); });
+    AddFocusCheck(axisY_, [this] { return LeaveAxisLength(PrintAxis::Y); });
+    AddFocusCheck(axisX_, [this] { return LeaveAxisLength(PrintAxis::X); });
 }
 
 bool CSeriesDlg::PrintWithCharts() const { return view_.PrintWithCharts(); }
@@ -258,8 +258,8 @@ void CSeriesDlg::ShowPrintParameters()
 {
     maxX_->setText(Text(view_.MaxXText()));
     maxY_->setText(Text(view_.MaxYText()));
-    axisX_->setText(Text(view_.XAxisLengthText()));
-    axisY_->setText(Text(view_.YAxisLengthText()));
+    for (PrintAxis axis : {PrintAxis::X, PrintAxis::Y})
+        AxisField(axis)->setText(Text(view_.AxisLengthText(axis)));
     const QString x = QString::fromUtf8(view_.XUnit());
     const QString y = QString::fromUtf8(view_.YUnit());
     unitMaxX_->setText(x);
@@ -288,31 +288,22 @@ void CSeriesDlg::ShowReportRule()
     ShowPrintParameters();
 }
 
-bool CSeriesDlg::LeaveYAxisLength()
+bool CSeriesDlg::LeaveAxisLength(PrintAxis axis)
 {
-    const bool taken = view_.TakeYAxisLength(ToCp1250(axisY_->text()));
+    const bool taken = view_.TakeAxisLength(axis, ToCp1250(AxisField(axis)->text()));
     if (!taken && FocusChecks())
         return false;
-    axisY_->setText(Text(view_.YAxisLengthText()));
-    return true;
-}
-
-bool CSeriesDlg::LeaveXAxisLength()
-{
-    const bool taken = view_.TakeXAxisLength(ToCp1250(axisX_->text()));
-    if (!taken && FocusChecks())
-        return false;
-    axisX_->setText(Text(view_.XAxisLengthText()));
+    AxisField(axis)->setText(Text(view_.AxisLengthText(axis)));
     return true;
 }
 
 void CSeriesDlg::ReadForm()
 {
     // A length that would be refused keeps the value it had; reading the form never traps.
-    view_.TakeXAxisLength(ToCp1250(axisX_->text()));
-    view_.TakeYAxisLength(ToCp1250(axisY_->text()));
-    axisX_->setText(Text(view_.XAxisLengthText()));
-    axisY_->setText(Text(view_.YAxisLengthText()));
+    for (PrintAxis axis : {PrintAxis::X, PrintAxis::Y}) {
+        view_.TakeAxisLength(axis, ToCp1250(AxisField(axis)->text()));
+        AxisField(axis)->setText(Text(view_.AxisLengthText(axis)));
+    }
     SetText(view_.Series().description, description_->Stored());
 }
 
@@ -360,7 +351,7 @@ void CSeriesDlg::OnPrintReport()
     ReadForm();
     if (!view_.CanPrint())
         return;
-    if (SaveSeries(view_.Series(), false, paths_) != 0) {
+    if (!SaveIfChanged()) {
         Message(QString::fromUtf8(ErrorSavingSeries), MessageIcon::Error);
         return;
     }
@@ -379,12 +370,17 @@ void CSeriesDlg::OnSaveText()
             written.empty() ? MessageIcon::Error : MessageIcon::Information);
 }
 
+bool CSeriesDlg::SaveIfChanged()
+{
+    SeriesData &s = view_.Series();
+    return !SeriesDiffersFromFile(s, view_.PrintXQuantity(), view_.PrintYQuantity(), paths_) ||
+           SaveSeries(s, false, paths_) == 0;
+}
+
 void CSeriesDlg::OnCancel()
 {
     ReadForm();
-    const SeriesData &s = view_.Series();
-    if (SeriesDiffersFromFile(s, view_.PrintXQuantity(), view_.PrintYQuantity(), paths_) &&
-        SaveSeries(view_.Series(), false, paths_) != 0) {
+    if (!SaveIfChanged()) {
         // The operator may always leave; the series stays in memory for the next attempt.
         const int answer = ShowMessage(this, QString::fromUtf8(ErrorSavingSeries) + QString::fromUtf8(LeaveWithoutSaving),
                                        windowTitle(), MessageIcon::Error, MessageButtons::YesNo, IdNo);

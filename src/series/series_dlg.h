@@ -51,10 +51,12 @@ private:
     void ApplyReportRule();
     // What the rule decided: the two buttons, the focus and the print parameters.
     void ShowReportRule();
-    bool LeaveXAxisLength();
-    bool LeaveYAxisLength();
+    bool LeaveAxisLength(PrintAxis axis);
+    QLineEdit *AxisField(PrintAxis axis) const { return axis == PrintAxis::X ? axisX_ : axisY_; }
     // Axis lengths and the description into the series.
     void ReadForm();
+    // Writes the series file unless it already holds this series; false when writing failed.
+    bool SaveIfChanged();
     void OnChart(int row);
     void OnSummaryChart();
     void OnPrintSettings();

@@ -155,23 +155,16 @@ bool SeriesView::AnyCurve() const
     return false;
 }
 
-bool SeriesView::TakeXAxisLength(std::string_view text)
+bool SeriesView::TakeAxisLength(PrintAxis axis, std::string_view text)
 {
+    const bool x = axis == PrintAxis::X;
+    double &length = x ? series_.printXAxisLength : series_.printYAxisLength;
     double v = 0;
-    const bool taken = ParseNumber(text, v) && IsValidXAxisLength(printX_, v);
+    const bool taken =
+        ParseNumber(text, v) && (x ? IsValidXAxisLength(printX_, v) : IsValidYAxisLength(printY_, v));
     if (taken)
-        series_.printXAxisLength = v;
-    series_.printXAxisLength = RoundToTenth(series_.printXAxisLength);
-    return taken;
-}
-
-bool SeriesView::TakeYAxisLength(std::string_view text)
-{
-    double v = 0;
-    const bool taken = ParseNumber(text, v) && IsValidYAxisLength(printY_, v);
-    if (taken)
-        series_.printYAxisLength = v;
-    series_.printYAxisLength = std::floor(series_.printYAxisLength + 0.5);
+        length = v;
+    length = x ? RoundToTenth(length) : RoundHalfUp(length, 1.0);
     return taken;
 }
 
@@ -203,8 +196,11 @@ std::string SeriesView::TemperatureText() const
 
 std::string SeriesView::MaxXText() const { return FormatNumber("%.01lf", maxima_.x); }
 std::string SeriesView::MaxYText() const { return FormatNumber("%.00lf", maxima_.y); }
-std::string SeriesView::XAxisLengthText() const { return FormatNumber("%.01lf", series_.printXAxisLength); }
-std::string SeriesView::YAxisLengthText() const { return FormatNumber("%.00lf", series_.printYAxisLength); }
+std::string SeriesView::AxisLengthText(PrintAxis axis) const
+{
+    return axis == PrintAxis::X ? FormatNumber("%.01lf", series_.printXAxisLength)
+                                : FormatNumber("%.00lf", series_.printYAxisLength);
+}
 
 bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int printYQuantity,
                            const DataPaths &paths)

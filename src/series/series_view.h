@@ -24,6 +24,8 @@ void ApplyAutomaticAxisLengths(SeriesData &series, const PrintMaxima &maxima);
 bool IsValidXAxisLength(int xQuantity, double length);
 bool IsValidYAxisLength(int yQuantity, double length);
 
+enum class PrintAxis { X, Y };
+
 // The model of the series window: which specimens go into the report, the print quantities of
 // this viewing, the maxima and axis lengths, and what the controls show. Texts are code page 1250
 // with a decimal comma.
@@ -68,8 +70,7 @@ public:
 
     // Leaving an axis length field: true when the text was taken. Either way the stored length is
     // then rounded (X to 0.1, Y to a whole number).
-    bool TakeXAxisLength(std::string_view text);
-    bool TakeYAxisLength(std::string_view text);
+    bool TakeAxisLength(PrintAxis axis, std::string_view text);
 
     std::string Title() const;
     std::string ShapeText() const;
@@ -77,8 +78,7 @@ public:
     std::string TemperatureText() const;
     std::string MaxXText() const;
     std::string MaxYText() const;
-    std::string XAxisLengthText() const;
-    std::string YAxisLengthText() const;
+    std::string AxisLengthText(PrintAxis axis) const;
     // "%", "mm", "s" and "kN", "MPa".
     const char *XUnit() const;
     const char *YUnit() const;

@@ -262,9 +262,11 @@ TEST_F(SeriesWindow, ClosingAnUnchangedSeriesLeavesItsFileAlone)
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
     fs::last_write_time(P("s.bin"), old);
     Run(*series, [&](CSeriesDlg &d) {
-        // Leaving an axis field without changing it is no change either.
+        // Printing saves first, but only what differs from the file.
+        PressKey(&d, Qt::Key_F11);
         PressKey(&d, Qt::Key_Escape);
     });
+    EXPECT_EQ(printed.size(), 1u);
     EXPECT_EQ(fs::last_write_time(P("s.bin")), old);
     EXPECT_FALSE(fs::exists(P("skopia.bin")));
 

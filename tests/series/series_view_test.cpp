@@ -104,11 +104,11 @@ TEST(SeriesView, TypedAxisLengthsAreCheckedAndRounded)
         series->printYAxisLength = 20;
         if (c.x) {
             view.SetPrintQuantities(c.quantity, Force);
-            EXPECT_EQ(view.TakeXAxisLength(c.text), c.taken);
+            EXPECT_EQ(view.TakeAxisLength(PrintAxis::X, c.text), c.taken);
             EXPECT_DOUBLE_EQ(series->printXAxisLength, c.stored);
         } else {
             view.SetPrintQuantities(PercentElongation, c.quantity);
-            EXPECT_EQ(view.TakeYAxisLength(c.text), c.taken);
+            EXPECT_EQ(view.TakeAxisLength(PrintAxis::Y, c.text), c.taken);
             EXPECT_DOUBLE_EQ(series->printYAxisLength, c.stored);
         }
     }
@@ -197,7 +197,7 @@ TEST_F(SeriesFileChange, OnlyAChangedSeriesDiffersFromItsFile)
     view.ApplyReportRule();
     EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
 
-    EXPECT_TRUE(view.TakeYAxisLength("40"));
+    EXPECT_TRUE(view.TakeAxisLength(PrintAxis::Y, "40"));
     EXPECT_TRUE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
     ASSERT_EQ(SaveSeries(*series, false), 0);
     EXPECT_FALSE(SeriesDiffersFromFile(*series, view.PrintXQuantity(), view.PrintYQuantity(), DataPaths{}));
