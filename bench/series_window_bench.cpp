@@ -92,7 +92,10 @@ void BaselineOnePass(benchmark::State &state)
 
 constexpr int Repetitions = 9;
 
-BENCHMARK(BaselineOnePass)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->DisplayAggregatesOnly(true);
+BENCHMARK(BaselineOnePass)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(Click)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->DisplayAggregatesOnly(true);
 BENCHMARK(OpenAndClick)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->DisplayAggregatesOnly(true);
 

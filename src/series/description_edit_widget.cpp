@@ -4,9 +4,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -86,7 +86,10 @@ void DescriptionEdit::SetStored(std::string_view stored)
     setPlainText(givenContent_);
 }
 
-bool DescriptionEdit::ContentChanged() const { return toPlainText() != givenContent_; }
+bool DescriptionEdit::ContentChanged() const
+{
+    return toPlainText() != givenContent_;
+}
 
 std::string DescriptionEdit::Stored() const
 {
@@ -109,7 +112,8 @@ void DescriptionEdit::CheckLimits()
     // An edit that leaves the text within both limits, or makes it no longer (a text given longer
     // than the limits can still be shortened).
     const bool fits = typed <= MaxTypedDescription && stored <= MaxStoredDescription;
-    const bool shorter = typed <= TypedDescriptionSize(before) && stored <= StoredDescriptionSize(Wrap(accepted_));
+    const bool shorter =
+        typed <= TypedDescriptionSize(before) && stored <= StoredDescriptionSize(Wrap(accepted_));
     if (fits || shorter) {
         accepted_ = text;
         return;

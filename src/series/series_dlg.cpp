@@ -23,7 +23,10 @@ namespace hk240 {
 
 namespace {
 
-QString Text(const std::string &cp1250) { return FromCp1250(cp1250); }
+QString Text(const std::string &cp1250)
+{
+    return FromCp1250(cp1250);
+}
 
 QLineEdit *ReadOnlyEdit(QWidget *parent, const QString &objectName, bool centred = false)
 {
@@ -45,15 +48,15 @@ QPushButton *Button(QWidget *parent, const QString &text, const char *objectName
 }
 
 constexpr const char *ErrorSavingSeries = "Błąd zapisu pliku serii!";
-constexpr const char *LeaveWithoutSaving = "\n\nZamknąć okno bez zapisu? Seria pozostanie w pamięci programu.";
+constexpr const char *LeaveWithoutSaving =
+    "\n\nZamknąć okno bez zapisu? Seria pozostanie w pamięci programu.";
 constexpr const char *PrintFailed = "Błąd wydruku!";
 
 } // namespace
 
 CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTable *keys, DataPaths paths,
                        SeriesWindowCalls calls)
-    : ModalDialog(parent, keys), view_(series), paths_(std::move(paths)),
-      calls_(std::move(calls))
+    : ModalDialog(parent, keys), view_(series), paths_(std::move(paths)), calls_(std::move(calls))
 {
     setObjectName(QStringLiteral("series"));
     auto *layout = new QVBoxLayout(this);
@@ -62,9 +65,15 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
 
     auto *seriesGroup = new QGroupBox(QStringLiteral("Dane serii"), this);
     auto *seriesGrid = new QGridLayout(seriesGroup);
-    const char *headerLabels[9] = {"Nr wytopu:", "Nr badania:", "Data badania:",
-                                   "Charakterystyka badanego przedmiotu:", "Kształt przekroju próbki:",
-                                   "Materiał:", "Uwagi 1:", "Uwagi 2:", "Prowadzący badanie:"};
+    const char *headerLabels[9] = {"Nr wytopu:",
+                                   "Nr badania:",
+                                   "Data badania:",
+                                   "Charakterystyka badanego przedmiotu:",
+                                   "Kształt przekroju próbki:",
+                                   "Materiał:",
+                                   "Uwagi 1:",
+                                   "Uwagi 2:",
+                                   "Prowadzący badanie:"};
     const char *headerNames[9] = {"heatNumber", "testNumber", "testDate", "characteristic", "shape",
                                   "material",   "remarks1",   "remarks2", "testedBy"};
     for (int i = 0; i < 9; ++i) {
@@ -108,7 +117,8 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     auto addValueRow = [&](int row, const char *label, QLineEdit *&edit, QLabel *&unit, const char *name,
                            int id, bool readOnly) {
         printGrid->addWidget(new QLabel(QString::fromUtf8(label), printGroup), row, 0);
-        edit = readOnly ? ReadOnlyEdit(printGroup, QString::fromLatin1(name), true) : new QLineEdit(printGroup);
+        edit =
+            readOnly ? ReadOnlyEdit(printGroup, QString::fromLatin1(name), true) : new QLineEdit(printGroup);
         if (!readOnly) {
             edit->setObjectName(QString::fromLatin1(name));
             edit->setAlignment(Qt::AlignCenter);
@@ -157,7 +167,8 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
         const auto row = static_cast<size_t>(r);
         grid->addWidget(new QLabel(QStringLiteral("%1.").arg(r + 1), samplesGroup), r + 1, 0, Qt::AlignRight);
         for (int c = 0; c < ResultColumnCount; ++c) {
-            QLineEdit *cell = ReadOnlyEdit(samplesGroup, QStringLiteral("cell%1_%2").arg(r + 1).arg(c + 1), true);
+            QLineEdit *cell =
+                ReadOnlyEdit(samplesGroup, QStringLiteral("cell%1_%2").arg(r + 1).arg(c + 1), true);
             cell->setProperty("controlId", cmd::SeriesCells[r][c]);
             cell->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('0')) * widths[c] + 12);
             cells_[row][static_cast<size_t>(c)] = cell;
@@ -167,7 +178,8 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
         inReport_[row]->setObjectName(QStringLiteral("inReport%1").arg(r + 1));
         inReport_[row]->setProperty("controlId", cmd::SeriesInReport[row]);
         grid->addWidget(inReport_[row], r + 1, ResultColumnCount + 1);
-        chartButtons_[row] = new QPushButton(QStringLiteral("Wykres <Alt+%1>").arg((r + 1) % 10), samplesGroup);
+        chartButtons_[row] =
+            new QPushButton(QStringLiteral("Wykres <Alt+%1>").arg((r + 1) % 10), samplesGroup);
         chartButtons_[row]->setObjectName(QStringLiteral("chart%1").arg(r + 1));
         chartButtons_[row]->setAutoDefault(false);
         grid->addWidget(chartButtons_[row], r + 1, ResultColumnCount + 2);
@@ -203,16 +215,20 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     AddFocusCheck(axisX_, [this] { return LeaveAxisLength(PrintAxis::X); });
 }
 
-bool CSeriesDlg::PrintWithCharts() const { return view_.PrintWithCharts(); }
+bool CSeriesDlg::PrintWithCharts() const
+{
+    return view_.PrintWithCharts();
+}
 
 void CSeriesDlg::OnInitDialog()
 {
     view_.Open();
     const SeriesData &s = view_.Series();
     setWindowTitle(Text(view_.Title()));
-    const QString values[9] = {FromCp1250(s.heatNumber), FromCp1250(s.testNumber),     FromCp1250(s.testDate),
-                               FromCp1250(s.characteristic), Text(view_.ShapeText()), FromCp1250(s.material),
-                               FromCp1250(s.remarks1),   FromCp1250(s.remarks2),       FromCp1250(s.testedBy)};
+    const QString values[9] = {
+        FromCp1250(s.heatNumber),     FromCp1250(s.testNumber), FromCp1250(s.testDate),
+        FromCp1250(s.characteristic), Text(view_.ShapeText()),  FromCp1250(s.material),
+        FromCp1250(s.remarks1),       FromCp1250(s.remarks2),   FromCp1250(s.testedBy)};
     for (size_t i = 0; i < header_.size(); ++i) {
         header_[i]->setText(values[i]);
         header_[i]->setCursorPosition(0);
@@ -231,7 +247,8 @@ void CSeriesDlg::OnInitDialog()
     FillTable();
     description_->SetStored(GetText(s.description));
     const ResultHeading section = ResultColumnHeading(SectionColumn, s.crossSectionShape);
-    sectionHeading_->setText(QString::fromUtf8(section.title) + QLatin1Char('\n') + QString::fromUtf8(section.unit));
+    sectionHeading_->setText(QString::fromUtf8(section.title) + QLatin1Char('\n') +
+                             QString::fromUtf8(section.unit));
     ShowReportRule(); // Open has applied the rule
     if (view_.SampleCount() > 0)
         inReport_[0]->setFocus();
@@ -357,7 +374,8 @@ void CSeriesDlg::OnPrintReport()
     }
     if (!calls_.printReport)
         return;
-    const SeriesReportOptions options{view_.PrintWithCharts(), view_.PrintXQuantity(), view_.PrintYQuantity()};
+    const SeriesReportOptions options{view_.PrintWithCharts(), view_.PrintXQuantity(),
+                                      view_.PrintYQuantity()};
     if (calls_.printReport(options, this) < 0)
         Message(QString::fromUtf8(PrintFailed), MessageIcon::Error);
 }
@@ -382,8 +400,9 @@ void CSeriesDlg::OnCancel()
     ReadForm();
     if (!SaveIfChanged()) {
         // The operator may always leave; the series stays in memory for the next attempt.
-        const int answer = ShowMessage(this, QString::fromUtf8(ErrorSavingSeries) + QString::fromUtf8(LeaveWithoutSaving),
-                                       windowTitle(), MessageIcon::Error, MessageButtons::YesNo, IdNo);
+        const int answer =
+            ShowMessage(this, QString::fromUtf8(ErrorSavingSeries) + QString::fromUtf8(LeaveWithoutSaving),
+                        windowTitle(), MessageIcon::Error, MessageButtons::YesNo, IdNo);
         if (answer != IdYes)
             return;
     }

@@ -18,7 +18,8 @@ namespace hk240 {
 class DescriptionEdit;
 
 // The windows the series window opens; RunSeriesWindow connects them to their entries.
-struct SeriesWindowCalls {
+struct SeriesWindowCalls
+{
     std::function<int(int sampleIndex, QWidget *parent)> sampleChart;
     std::function<int(QWidget *parent)> summaryChart;
     // "Ustawienia" in print mode: the quantities are in-out, taken on IdOk.

@@ -84,7 +84,9 @@ bool IsValidYAxisLength(int yQuantity, double length)
     return length >= 1.0 && length <= (yQuantity == Stress ? 5000.0 : 1000.0);
 }
 
-SeriesView::SeriesView(SeriesData &series) : series_(series) {}
+SeriesView::SeriesView(SeriesData &series) : series_(series)
+{
+}
 
 void SeriesView::Open()
 {
@@ -106,10 +108,19 @@ void SeriesView::SetPrintQuantities(int xQuantity, int yQuantity)
     printY_ = ClampValueQuantity(yQuantity);
 }
 
-const char *SeriesView::XUnit() const { return XQuantity(printX_).unit; }
-const char *SeriesView::YUnit() const { return YQuantity(printY_).unit; }
+const char *SeriesView::XUnit() const
+{
+    return XQuantity(printX_).unit;
+}
+const char *SeriesView::YUnit() const
+{
+    return YQuantity(printY_).unit;
+}
 
-int SeriesView::SampleCount() const { return ShownSampleCount(series_); }
+int SeriesView::SampleCount() const
+{
+    return ShownSampleCount(series_);
+}
 
 void SeriesView::SetIncluded(int index, bool included)
 {
@@ -168,7 +179,10 @@ bool SeriesView::TakeAxisLength(PrintAxis axis, std::string_view text)
     return taken;
 }
 
-std::string SeriesView::Title() const { return "Seria " + std::string(GetText(series_.heatNumber)); }
+std::string SeriesView::Title() const
+{
+    return "Seria " + std::string(GetText(series_.heatNumber));
+}
 
 std::string SeriesView::ShapeText() const
 {
@@ -194,8 +208,14 @@ std::string SeriesView::TemperatureText() const
     return series_.temperature > -273.0 ? FormatNumber("%.01lf", series_.temperature) : std::string();
 }
 
-std::string SeriesView::MaxXText() const { return FormatNumber("%.01lf", maxima_.x); }
-std::string SeriesView::MaxYText() const { return FormatNumber("%.00lf", maxima_.y); }
+std::string SeriesView::MaxXText() const
+{
+    return FormatNumber("%.01lf", maxima_.x);
+}
+std::string SeriesView::MaxYText() const
+{
+    return FormatNumber("%.00lf", maxima_.y);
+}
 std::string SeriesView::AxisLengthText(PrintAxis axis) const
 {
     return axis == PrintAxis::X ? FormatNumber("%.01lf", series_.printXAxisLength)

@@ -10,7 +10,8 @@
 namespace hk240 {
 
 // The largest final abscissa and the largest ordinate over the specimens marked for the report.
-struct PrintMaxima {
+struct PrintMaxima
+{
     double x = 0;
     double y = 0;
 };

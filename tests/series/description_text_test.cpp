@@ -13,8 +13,8 @@ TEST(DescriptionText, StoredBreaksReadBack)
         {"jeden\r\ndwa", "jeden\ndwa"},
         {"bardzo d\r\r\nługi\r\ndwa", "bardzo długi\ndwa"}, // soft break dropped, hard kept
         {"a\r\r\n\r\nb", "a\nb"},
-        {"a\rb\r", "ab"},                                  // a lone CR means nothing
-        {"a\nb", "a\nb"},                                  // a bare LF from elsewhere is still a line
+        {"a\rb\r", "ab"}, // a lone CR means nothing
+        {"a\nb", "a\nb"}, // a bare LF from elsewhere is still a line
         {"a\r\r\r\nb", "ab"},
     };
     for (auto [stored, content] : cases)

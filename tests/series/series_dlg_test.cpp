@@ -184,7 +184,8 @@ TEST_F(SeriesWindow, KeysRunTheirCommands)
 
         PressKey(focus, Qt::Key_F9);
         EXPECT_TRUE(fs::exists(P("s.txt")));
-        EXPECT_EQ(script.LastText(), QString::fromUtf8(TextProtocolSavedMessage) + QString::fromStdString(P("s.txt")));
+        EXPECT_EQ(script.LastText(),
+                  QString::fromUtf8(TextProtocolSavedMessage) + QString::fromStdString(P("s.txt")));
         EXPECT_EQ(script.shown.back().icon, MessageIcon::Information);
 
         PressKey(focus, Qt::Key_Escape);
@@ -241,7 +242,8 @@ TEST_F(SeriesWindow, ASaveFailureNeverTrapsTheOperator)
     });
     EXPECT_EQ(result, IdCancel);
     EXPECT_EQ(script.shown.size(), 2u);
-    EXPECT_STREQ(series->description, "zostaje w pami\xea" "ci");
+    EXPECT_STREQ(series->description, "zostaje w pami\xea"
+                                      "ci");
     // Printing after a failed save prints nothing.
     script.shown.clear();
     script.Answer(IdYes);
@@ -270,8 +272,9 @@ TEST_F(SeriesWindow, ClosingAnUnchangedSeriesLeavesItsFileAlone)
     EXPECT_EQ(fs::last_write_time(P("s.bin")), old);
     EXPECT_FALSE(fs::exists(P("skopia.bin")));
 
-    const QString typed = QStringLiteral("Próbki pobrane z pręta fi 20 w stanie ulepszonym cieplnie, badane w "
-                                         "temperaturze otoczenia zgodnie z normą.\nDruga linia.");
+    const QString typed =
+        QStringLiteral("Próbki pobrane z pręta fi 20 w stanie ulepszonym cieplnie, badane w "
+                       "temperaturze otoczenia zgodnie z normą.\nDruga linia.");
     Run(*series, [&](CSeriesDlg &d) {
         Child<DescriptionEdit>(&d, "description")->setPlainText(typed);
         PressKey(&d, Qt::Key_Escape);
@@ -313,9 +316,10 @@ TEST_F(SeriesWindow, TypedAxisLengthsAreCheckedOnLeaving)
 
 TEST_F(SeriesWindow, DescriptionWrapsAtTheReferenceWidth)
 {
-    const QString text = QStringLiteral("Opis badania zawierający wystarczająco dużo słów, aby pole opisu musiało "
-                                        "je zawinąć co najmniej dwa razy na stałej szerokości, niezależnie od "
-                                        "rozmiaru okna i od komputera, na którym pracuje operator stanowiska.");
+    const QString text =
+        QStringLiteral("Opis badania zawierający wystarczająco dużo słów, aby pole opisu musiało "
+                       "je zawinąć co najmniej dwa razy na stałej szerokości, niezależnie od "
+                       "rozmiaru okna i od komputera, na którym pracuje operator stanowiska.");
     const WrappedDescription wrapped = DescriptionEdit::Wrap(text);
     ASSERT_EQ(wrapped.size(), 1u);
     ASSERT_GE(wrapped[0].size(), 3u);
@@ -331,7 +335,8 @@ TEST_F(SeriesWindow, DescriptionWrapsAtTheReferenceWidth)
     edit.document()->documentLayout()->blockBoundingRect(block);
     ASSERT_EQ(block.layout()->lineCount(), static_cast<int>(wrapped[0].size()));
     for (int i = 0; i < block.layout()->lineCount(); ++i)
-        EXPECT_EQ(block.layout()->lineAt(i).textLength(), FromCp1250(wrapped[0][static_cast<size_t>(i)]).size());
+        EXPECT_EQ(block.layout()->lineAt(i).textLength(),
+                  FromCp1250(wrapped[0][static_cast<size_t>(i)]).size());
 
     const std::string stored = edit.Stored();
     EXPECT_EQ(FromCp1250(DescriptionContent(stored)), text);
@@ -387,7 +392,9 @@ TEST_F(SeriesWindow, Screenshot)
     SetText(series->testNumber, "B-7/2005");
     SetText(series->material, "St3S");
     SetText(series->testedBy, "Jan Kowalski");
-    SetText(series->description, "Pr\xf3" "bki z pr\xea" "ta \xb3uszczonego.");
+    SetText(series->description, "Pr\xf3"
+                                 "bki z pr\xea"
+                                 "ta \xb3uszczonego.");
     for (int k = 0; k < 10; ++k) {
         series->samples[k].forceP02 = 15.5 + k;
         series->samples[k].stressP02 = 197.4 + k;

@@ -17,9 +17,9 @@ using test::MakeSeries;
 
 TEST(SeriesView, AxisLengthsRoundUpToOneTwoFive)
 {
-    const std::pair<double, double> cases[] = {{37.2, 50},   {73, 100},   {5, 5},       {0.37, 0.5}, {1, 1},
-                                               {0.2, 0.2},  {2.0001, 5}, {1000, 1000}, {1001, 2000}, {48.2, 50},
-                                               {0.012, 0.02}, {9.99, 10}};
+    const std::pair<double, double> cases[] = {{37.2, 50},   {73, 100},  {5, 5},        {0.37, 0.5},
+                                               {1, 1},       {0.2, 0.2}, {2.0001, 5},   {1000, 1000},
+                                               {1001, 2000}, {48.2, 50}, {0.012, 0.02}, {9.99, 10}};
     for (auto [maximum, length] : cases)
         EXPECT_EQ(RoundAxisLength(maximum), length) << maximum;
 }
@@ -50,19 +50,18 @@ TEST(SeriesView, MaximaCoverIncludedSpecimensOnly)
 
 TEST(SeriesView, AutomaticAxisLengths)
 {
-    struct Case {
-        double x, y;       // lengths before
+    struct Case
+    {
+        double x, y; // lengths before
         PrintMaxima m;
         double wantX, wantY;
     };
     const Case cases[] = {
-        {0, 0, {23.4, 48.2}, 50, 50},
-        {0, 80, {23.4, 48.2}, 50, 50},    // one unset: both follow their maxima
-        {30, 80, {23.4, 48.2}, 30, 80},   // both set: kept
-        {0, 0, {0, 0}, 0.1, 1},           // nothing included: the lower limits
-        {0.05, 0.5, {3, 3}, 0.1, 1},      // set but below the limits
-        {0, 0, {0.03, 0.4}, 0.1, 1},
-        {NAN, 80, {3, 3}, 0.1, 80},
+        {0, 0, {23.4, 48.2}, 50, 50},   {0, 80, {23.4, 48.2}, 50, 50}, // one unset: both follow their maxima
+        {30, 80, {23.4, 48.2}, 30, 80},                                // both set: kept
+        {0, 0, {0, 0}, 0.1, 1},                                        // nothing included: the lower limits
+        {0.05, 0.5, {3, 3}, 0.1, 1},                                   // set but below the limits
+        {0, 0, {0.03, 0.4}, 0.1, 1},    {NAN, 80, {3, 3}, 0.1, 80},
     };
     for (const Case &c : cases) {
         SeriesData *s = new SeriesData;
@@ -79,7 +78,8 @@ TEST(SeriesView, TypedAxisLengthsAreCheckedAndRounded)
 {
     auto series = MakeSeries(1);
     SeriesView view(*series);
-    struct Case {
+    struct Case
+    {
         int quantity;
         bool x;
         const char *text;
@@ -87,16 +87,26 @@ TEST(SeriesView, TypedAxisLengthsAreCheckedAndRounded)
         double stored;
     };
     const Case cases[] = {
-        {PercentElongation, true, "0", false, 20},  {PercentElongation, true, "0,05", false, 20},
-        {PercentElongation, true, "0,1", true, 0.1}, {PercentElongation, true, "200", true, 200},
-        {PercentElongation, true, "600", false, 20}, {Elongation, true, "500", true, 500},
-        {Elongation, true, "600", false, 20},        {Time, true, "600", true, 600},
-        {Time, true, "12,34", true, 12.3},            {Time, true, "12,35", true, 12.4},
-        {Time, true, "12 mm", false, 20},            {Time, true, "", false, 20},
-        {Force, false, "0,9", false, 20},            {Force, false, "1", true, 1},
-        {Force, false, "1000", true, 1000},          {Force, false, "1001", false, 20},
-        {Stress, false, "5000", true, 5000},          {Stress, false, "5001", false, 20},
-        {Stress, false, "250,5", true, 251},          {Stress, false, "abc", false, 20},
+        {PercentElongation, true, "0", false, 20},
+        {PercentElongation, true, "0,05", false, 20},
+        {PercentElongation, true, "0,1", true, 0.1},
+        {PercentElongation, true, "200", true, 200},
+        {PercentElongation, true, "600", false, 20},
+        {Elongation, true, "500", true, 500},
+        {Elongation, true, "600", false, 20},
+        {Time, true, "600", true, 600},
+        {Time, true, "12,34", true, 12.3},
+        {Time, true, "12,35", true, 12.4},
+        {Time, true, "12 mm", false, 20},
+        {Time, true, "", false, 20},
+        {Force, false, "0,9", false, 20},
+        {Force, false, "1", true, 1},
+        {Force, false, "1000", true, 1000},
+        {Force, false, "1001", false, 20},
+        {Stress, false, "5000", true, 5000},
+        {Stress, false, "5001", false, 20},
+        {Stress, false, "250,5", true, 251},
+        {Stress, false, "abc", false, 20},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -30,7 +30,8 @@ inline void FillSpecimen(SampleRecord &s, const char *designation, int points, d
         s.curveA[i] = RoundHalfUp(finalA * u, 0.001);
         s.curveL[i] = RoundHalfUp(s.curveA[i] * 0.5, 0.001);
         s.curveT[i] = i * 0.005;
-        s.curveF[i] = i <= top ? RoundHalfUp(maxForce * rise, 0.01) : RoundHalfUp(maxForce * (1.0 - (u - 0.9)), 0.01);
+        s.curveF[i] =
+            i <= top ? RoundHalfUp(maxForce * rise, 0.01) : RoundHalfUp(maxForce * (1.0 - (u - 0.9)), 0.01);
         s.curveR[i] = RoundHalfUp(s.curveF[i] * 1000 / s.area, 0.01);
     }
 }
