@@ -10,9 +10,9 @@ namespace hk240 {
 namespace {
 
 constexpr ResultHeading Headings[ResultColumnCount] = {
-    {"Oznaczenie", "próbki:"}, {"Przekrój:", "[mm x mm]"}, {"L0:", "[mm]"},       {"Ax:", "[%]"},
-    {"Fm:", "[kN]"},           {"Fp0,05:", "[kN]"},        {"Fp0,2:", "[kN]"},     {"Fp1:", "[kN]"},
-    {"E:", "[GPa]"},           {"Rm:", "[MPa]"},           {"Rp0,05:", "[MPa]"},   {"Rp0,2:", "[MPa]"},
+    {"Oznaczenie", "próbki:"}, {"Przekrój:", "[mm x mm]"}, {"L0:", "[mm]"},      {"Ax:", "[%]"},
+    {"Fm:", "[kN]"},           {"Fp0,05:", "[kN]"},        {"Fp0,2:", "[kN]"},   {"Fp1:", "[kN]"},
+    {"E:", "[GPa]"},           {"Rm:", "[MPa]"},           {"Rp0,05:", "[MPa]"}, {"Rp0,2:", "[MPa]"},
     {"Rp1:", "[MPa]"},
 };
 
@@ -29,7 +29,10 @@ std::string ProofStressCell(double stress, double force, ProofStressRule rule)
     return determined ? FormatNumber("%.01lf", stress) : std::string("-");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 

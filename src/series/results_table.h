@@ -31,7 +31,8 @@ enum ResultColumn : int {
 };
 
 // The two lines of a column heading of the series window (UTF-8); column 2 depends on the shape.
-struct ResultHeading {
+struct ResultHeading
+{
     const char *title;
     const char *unit;
 };
@@ -60,7 +61,8 @@ std::string CheckedForceFormat(const SampleRecord &sample);
 bool IsPlainFixedFormat(std::string_view format);
 
 // Values shown with a specimen but never stored: Rm, FeH/ReH and Ae. 0 = not determined.
-struct DerivedValues {
+struct DerivedValues
+{
     double rm = 0;
     double feh = 0;
     double reh = 0;

@@ -6,10 +6,13 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/results_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_entry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_view.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/description_text.cpp
 )
 
 list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/description_edit_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_search_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_data_dlg.cpp

@@ -38,7 +38,8 @@ std::unique_ptr<SeriesData> MakeSeries()
 
 TEST(ResultsTable, CellsFollowTheirRules)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void(SeriesData &, SampleRecord &)> change;
         int column;
@@ -53,8 +54,8 @@ TEST(ResultsTable, CellsFollowTheirRules)
              s.dimension2 = 2.5;
          },
          SectionColumn, "10,00 x 2,50"},
-        {"arbitrary section", [](SeriesData &r, SampleRecord &) { r.crossSectionShape = Arbitrary; }, SectionColumn,
-         "10,00"},
+        {"arbitrary section", [](SeriesData &r, SampleRecord &) { r.crossSectionShape = Arbitrary; },
+         SectionColumn, "10,00"},
         {"gauge length", {}, GaugeLengthColumn, "50,00"},
         {"Ax rounded half up", {}, AxColumn, "23,46"},
         // 1.045 / 0.01 lands below the half; x * 100 + 0.5 does not.
@@ -63,11 +64,11 @@ TEST(ResultsTable, CellsFollowTheirRules)
         {"Ax negative", [](SeriesData &, SampleRecord &s) { s.elongationAx = -0.3; }, AxColumn, "-"},
         {"Fm in the force format", {}, FmColumn, "31,40"},
         {"Fm of 0 still a number", [](SeriesData &, SampleRecord &s) { s.maxForce = 0; }, FmColumn, "0,00"},
-        {"Fm with one decimal",
-         [](SeriesData &, SampleRecord &s) { SetText(s.forceFormat, "%.01lf"); }, FmColumn, "31,4"},
+        {"Fm with one decimal", [](SeriesData &, SampleRecord &s) { SetText(s.forceFormat, "%.01lf"); },
+         FmColumn, "31,4"},
         // A format from a damaged file is not handed to printf; the force step decides instead.
-        {"Fm with a hostile format",
-         [](SeriesData &, SampleRecord &s) { SetText(s.forceFormat, "%s%n"); }, FmColumn, "31,40"},
+        {"Fm with a hostile format", [](SeriesData &, SampleRecord &s) { SetText(s.forceFormat, "%s%n"); },
+         FmColumn, "31,40"},
         {"Fm with an empty format",
          [](SeriesData &, SampleRecord &s) {
              SetText(s.forceFormat, "");
@@ -82,14 +83,16 @@ TEST(ResultsTable, CellsFollowTheirRules)
         {"Fp0,2 of 0", [](SeriesData &, SampleRecord &s) { s.forceP02 = 0; }, Fp02Column, "-"},
         {"E rounded to 0.1", {}, ModulusColumn, "205,3"},
         {"E not determined", [](SeriesData &, SampleRecord &s) { s.modulusE = 0; }, ModulusColumn, "-"},
-        {"encoder hides E", [](SeriesData &r, SampleRecord &) { r.elongationChannel = 3; }, ModulusColumn, "-"},
+        {"encoder hides E", [](SeriesData &r, SampleRecord &) { r.elongationChannel = 3; }, ModulusColumn,
+         "-"},
         {"Rm from Fm and S0", {}, RmColumn, "399,8"},
         {"Rm without area", [](SeriesData &, SampleRecord &s) { s.area = 0; }, RmColumn, "-"},
         {"Rp0,05", {}, Rp005Column, "261,0"},
         {"Rp0,2 keeps its stored digits", {}, Rp02Column, "318,6"},
         {"Rp1", {}, Rp1Column, "356,5"},
         {"Rp0,2 follows Fp0,2", [](SeriesData &, SampleRecord &s) { s.forceP02 = 0; }, Rp02Column, "-"},
-        {"Rp1 shown while its force is", [](SeriesData &, SampleRecord &s) { s.stressP1 = 0; }, Rp1Column, "0,0"},
+        {"Rp1 shown while its force is", [](SeriesData &, SampleRecord &s) { s.stressP1 = 0; }, Rp1Column,
+         "0,0"},
         {"unknown column", {}, ResultColumnCount, ""},
     };
     // One series for all cases (ten full specimens are large); each case starts from the same values.
@@ -128,8 +131,8 @@ TEST(ResultsTable, PlainFixedFormats)
 {
     for (const char *good : {"%.02lf", "%.3f", "%8.2lf", "%.1lf"})
         EXPECT_TRUE(IsPlainFixedFormat(good)) << good;
-    for (const char *bad : {"", "%lf", "%.lf", "%.123lf", "%123.2lf", "%.2lf kN", "x%.2lf", "%.2e", "%.2lf%n",
-                            "%s", "%.2Lf"})
+    for (const char *bad :
+         {"", "%lf", "%.lf", "%.123lf", "%123.2lf", "%.2lf kN", "x%.2lf", "%.2e", "%.2lf%n", "%s", "%.2Lf"})
         EXPECT_FALSE(IsPlainFixedFormat(bad)) << bad;
 }
 

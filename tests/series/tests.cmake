@@ -3,6 +3,8 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/series_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_view_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/description_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_entry_test.cpp
 )
@@ -36,3 +38,4 @@ if(HK240_CLANGXX AND HK240_SANITIZE STREQUAL "")
 endif()
 
 hk240_ui_test(archive_dlg_test ${CMAKE_CURRENT_LIST_DIR}/archive_dlg_test.cpp)
+hk240_ui_test(series_dlg_test ${CMAKE_CURRENT_LIST_DIR}/series_dlg_test.cpp)
