@@ -1,2 +1,3 @@
 # Tests of this subsystem: hk240_core_test(name file...) / hk240_ui_test(name file...).
 hk240_core_test(test_run_test ${CMAKE_CURRENT_LIST_DIR}/test_run_test.cpp LABELS testrun)
+hk240_ui_test(measure_dlg_test ${CMAKE_CURRENT_LIST_DIR}/measure_dlg_test.cpp LABELS testrun)
