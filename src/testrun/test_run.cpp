@@ -192,6 +192,21 @@ TickResult TestRun::Tick()
     return result;
 }
 
+std::size_t TestRun::RecordSamples(const double *elongation, const double *force, std::size_t count)
+{
+    if (StartRecording() != TareResult::Done)
+        return 0;
+    std::size_t recorded = 0;
+    while (recorded < count && engine_.recording.load()) {
+        const int block = static_cast<int>(std::min<std::size_t>(SamplesPerBlock, count - recorded));
+        if (!engine_.RecordSamples(force + recorded, elongation + recorded, block))
+            break;
+        recorded += static_cast<std::size_t>(block);
+        Tick();
+    }
+    return recorded;
+}
+
 TareResult TestRun::TareForce()
 {
     if (state_ != TestRunState::Ready)

@@ -97,6 +97,11 @@ public:
     void Close();
 
     TickResult Tick();
+    // Manual sampling of a curve recorded elsewhere, one sample every 5 ms: starts the recording and
+    // records the samples block by block, each block followed by a tick, until the test ends the
+    // elongation measurement (the break, with 20 points) or the track is full. Returns the number of
+    // samples recorded; 0 when the start was refused.
+    std::size_t RecordSamples(const double *elongation, const double *force, std::size_t count);
     TareResult TareForce();
     TareResult TareElongation();
     // The elongation tare with its check, then recording from a zero maximum.
@@ -131,6 +136,8 @@ public:
     const SampleRecord &Target() const { return series_.samples[targetIndex_]; }
     int TargetIndex() const { return targetIndex_; }
     const SeriesData &Series() const { return series_; }
+    // The test curve: 0 A [%], 1 L [mm], 2 t [s], 3 F [kN], 4 R [MPa].
+    const double *CurveArray(int k) const { return Array(k); }
 
 private:
     double *Array(int k) const { return storage_.get() + static_cast<std::size_t>(k) * MaxCurvePoints; }

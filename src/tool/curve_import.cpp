@@ -2,13 +2,11 @@
 
 #include "acquisition/acquisition.h"
 #include "channels/channel_calibration.h"
-#include "evaluation/characteristic_points.h"
-#include "evaluation/property_evaluation.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
-#include "tool/recorded_feed.h"
+#include "testrun/test_run.h"
 #include "tool/series_io.h"
 #include "tool/series_views.h"
 #include "tool/tool_error.h"
@@ -265,32 +263,20 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     }
     const ResampledCurve samples = ResampleCurve(curve, SamplePeriod, MaxTrackPoints);
 
-    // The test run window's part: the engine drains its track straight into the new specimen's arrays.
+    // The test run window's part, with the samples recorded by hand instead of by the sampling thread.
     auto engine = std::make_unique<CAcquisition>(*calibration, *series);
-    engine->gaugeLength = sample.gaugeLength;
-    engine->crossSection = sample.area;
-    engine->percentStep = sample.elongationResolution;
-    engine->curve = CurveBuffer{sample.curveA.get(), sample.curveL.get(), sample.curveT.get(),
-                                sample.curveF.get(), sample.curveR.get()};
-    const size_t fed = FeedRecordedSamples(*engine, series->elongationChannel, series->forceChannel,
-                                           samples.elongation, samples.force);
-    if (engine->curveCount < 20)
+    TestRun run(*engine, *series, *calibration);
+    if (run.Open(TestRun::Sampling::Manual) != 0)
+        throw ToolError("the acquisition could not start");
+    const size_t fed = run.RecordSamples(samples.elongation.data(), samples.force.data(),
+                                         std::min(samples.elongation.size(), samples.force.size()));
+    if (run.Finish() != FinishResult::Ask)
         throw ToolError(AtLine(o.curvePath, 0,
-                               "the curve gives " + std::to_string(engine->curveCount) +
+                               "the curve gives " + std::to_string(run.CurveCount()) +
                                    " points; a test needs at least 20 (does the elongation grow?)"));
-
-    // Acceptance.
-    sample.pointCount = engine->curveCount;
-    sample.maxForce = engine->maxForce;
-    sample.elongationAtFm = engine->elongationAtMaxForce;
-    sample.inReport = 1;
-    series->sampleCount += 1;
-    series->printXAxisLength = 0;
-    series->printYAxisLength = 0;
-    FindCharacteristicPoints(sample);
-    EvaluateProperties(sample);
+    run.Accept();
     SetText(series->filePath, seriesPath);
-    if (SaveSeries(*series, false) != 0)
+    if (run.Save(false) != SaveResult::Saved)
         throw ToolError(AtLine(seriesPath, 0, "cannot write the series file"));
 
     out << seriesPath << ": specimen " << series->sampleCount << " added, "

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace hk240;
@@ -465,6 +466,94 @@ TEST_F(Rig, LiveTextsAndHighlights)
     EXPECT_TRUE(tick.texts.forceOutOfRange);
     EXPECT_FALSE(tick.texts.elongationOutOfRange);
     EXPECT_FALSE(Blocks(1).liveValues) << "a new average every fifth block";
+}
+
+// A curve recorded elsewhere, played through the engine's recording and drain as a live test would.
+struct Recorded : Rig
+{
+    void SetUp() override
+    {
+        Rig::SetUp();
+        series->elongationChannel = Extensometer25; // 0.005 mm
+        SampleRecord &s = series->samples[0];
+        s.gaugeLength = 25;
+        s.elongationResolution = 0.005;
+        run = std::make_unique<TestRun>(*engine, *series, calibration);
+        Open();
+    }
+    std::size_t Feed(const std::vector<double> &l, const std::vector<double> &f)
+    {
+        return run->RecordSamples(l.data(), f.data(), std::min(l.size(), f.size()));
+    }
+    double At(int array, int point) const { return run->CurveArray(array)[point]; }
+};
+
+TEST_F(Recorded, GroupsSamplesByElongationStep)
+{
+    Feed({0.000, 0.001, 0.005, 0.004, 0.0104, 0.0124, 0.0151, 0.003}, {1.00, 1.02, 2.00, 2.20, 3.00, 3.10, 4.00, 9.00});
+    ASSERT_EQ(run->CurveCount(), 3);
+    // Point 0: two samples at 0 mm, mean force 1.01 kN at the time of the first.
+    EXPECT_DOUBLE_EQ(At(1, 0), 0.0);
+    EXPECT_DOUBLE_EQ(At(2, 0), 0.0);
+    EXPECT_NEAR(At(3, 0), 1.01, 1e-12);
+    EXPECT_NEAR(At(4, 0), 50.5, 1e-9);
+    // Point 1: samples 2 and 3 (0.004 rounds up to 0.005 mm), 2.1 kN at 0.010 s, A = 0.02 %.
+    EXPECT_NEAR(At(1, 1), 0.005, 1e-12);
+    EXPECT_NEAR(At(0, 1), 0.02, 1e-12);
+    EXPECT_NEAR(At(2, 1), 0.010, 1e-12);
+    EXPECT_NEAR(At(3, 1), 2.10, 1e-12);
+    // Point 2: 0.0104 and 0.0124 both round to 0.010 mm; the last sample lies behind the curve.
+    EXPECT_NEAR(At(1, 2), 0.010, 1e-12);
+    EXPECT_NEAR(At(3, 2), 3.05, 1e-12);
+    EXPECT_NEAR(At(2, 2), 0.020, 1e-12);
+    EXPECT_NEAR(engine->maxForce, 3.05, 1e-12);
+    EXPECT_NEAR(engine->elongationAtMaxForce, 0.04, 1e-12);
+}
+
+TEST_F(Recorded, StopsAtTheBlockEndAfterTheBreakOnceTwentyPointsExist)
+{
+    struct Case
+    {
+        int risingSamples;
+        int lowSamples;
+        std::size_t expectedRecorded;
+    };
+    // Every sample is a new elongation step, so after sample i the curve has i points, and the low force
+    // shows once its group closes, one sample after the drop. The tick after the whole 20-sample block
+    // ends the elongation measurement: 25 rising samples break at sample 26 and keep the block up to 40;
+    // 45 keep up to 60; 10 break with 11 points, have 19 at the end of the first block and stop after the
+    // second. A file that ends inside the block is recorded to its end.
+    const Case cases[] = {{25, 40, 40}, {45, 40, 60}, {10, 40, 40}, {25, 3, 28}, {10, 3, 13}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.risingSamples << " rising, " << c.lowSamples << " low");
+        run = std::make_unique<TestRun>(*engine, *series, calibration);
+        Open();
+        std::vector<double> l, f;
+        for (int i = 0; i < c.risingSamples; ++i) {
+            l.push_back(0.01 * i);
+            f.push_back(2.0 * i);
+        }
+        // Below 20 % of the maximum: the break.
+        for (int i = 0; i < c.lowSamples; ++i) {
+            l.push_back(0.01 * (c.risingSamples + i));
+            f.push_back(1.0);
+        }
+        EXPECT_EQ(Feed(l, f), c.expectedRecorded);
+        EXPECT_EQ(engine->trackCount.load(), static_cast<std::int32_t>(c.expectedRecorded));
+        EXPECT_EQ(run->CurveCount(), static_cast<std::int32_t>(c.expectedRecorded) - 1);
+        EXPECT_TRUE(engine->testEnded.load());
+    }
+}
+
+TEST_F(Recorded, TrackHoldsAtMostTenMinutes)
+{
+    std::vector<double> l(MaxTrackPoints + 500), f(MaxTrackPoints + 500, 1.0);
+    for (std::size_t i = 0; i < l.size(); ++i)
+        l[i] = 0.0001 * static_cast<double>(i);
+    EXPECT_EQ(Feed(l, f), static_cast<std::size_t>(MaxTrackPoints));
+    EXPECT_EQ(engine->trackCount.load(), MaxTrackPoints);
+    EXPECT_FALSE(engine->recording);
+    EXPECT_EQ(run->Finish(), FinishResult::Ask);
 }
 
 } // namespace
