@@ -1,0 +1,50 @@
+// Opens the test run window on the real acquisition and clipboard, as the sample data dialog does after
+// it has written the specimen into the next free slot: series "E2E/1" of today, specimen "P1", round,
+// 10 mm, L0 50 mm, force range 100 kN, extensometer 37,5 mm, with hk240.par of the working directory.
+// Exit status 0 when the test was accepted and the series saved, 1 otherwise.
+
+#include "app/accelerator_tables.h"
+#include "app/app_state.h"
+#include "app/test_app.h"
+#include "app/window_entries.h"
+#include "platform/clock.h"
+#include "platform/command_ids.h"
+#include "platform/numbers.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <memory>
+
+using namespace hk240;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    CTestApp::InstallPolishTranslation(app);
+    auto state = std::make_unique<AppState>();
+    state->workingDirectory = CurrentWorkingDirectory();
+    LoadAcceleratorTables(state->acceleratorTables);
+    if (ReadCalibrationFile(state->workingDirectory + "hk240.par", state->calibration) != 0)
+        return 2;
+
+    SeriesData &series = state->series;
+    ResetSeries(series, "Operator");
+    SetText(series.heatNumber, "E2E/1");
+    SetText(series.testDate, TodayText());
+    series.crossSectionShape = Round;
+    series.forceChannel = 7;
+    series.elongationChannel = 0;
+    SampleRecord &s = series.samples[0];
+    SetText(s.designation, "P1");
+    s.dimension1 = 10;
+    s.area = ComputeArea(Round, 10, 0);
+    s.gaugeLength = 50;
+    s.elongationResolution = state->calibration.channels[0].resolution;
+    s.forceResolution = state->calibration.channels[7].resolution;
+    FormatForResolution(s.elongationResolution, s.elongationFormat);
+    FormatForResolution(s.forceResolution, s.forceFormat);
+    return RunMeasureWindow(*state, nullptr) == IdOk ? 0 : 1;
+}

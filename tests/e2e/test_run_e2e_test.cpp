@@ -1,0 +1,176 @@
+// A specimen pulled through the real processes under X: the simulator hk240-ctrl publishes on the
+// clipboard, the test run window samples it on its thread, the keys go through the X server (xdotool)
+// to windows a window manager (openbox) activates, and hk240-tool reads the saved series back.
+
+#include "channels/channel_calibration.h"
+#include "platform/clipboard_reader.h"
+#include "platform/clock.h"
+#include "series/series_file.h"
+
+#include "e2e/e2e_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace hk240;
+using namespace hk240::e2e;
+
+namespace {
+
+const std::string Bin = HK240_BINARY_DIR;
+
+std::string Read(const fs::path &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Lab : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display";
+        previous = fs::current_path();
+        dir = fs::temp_directory_path() / ("hk240_e2e_lab_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        log = (dir / "log.txt").string();
+        ASSERT_TRUE(WaitFor([&] { return clipboard.Open(); }));
+        windowManager = std::make_unique<Child>(std::vector<std::string>{"openbox"}, log);
+        SleepMs(500);
+        ASSERT_TRUE(windowManager->Running()) << Read(log);
+    }
+    void TearDown() override
+    {
+        if (dir.empty())
+            return;
+        workstation.reset();
+        simulator.reset();
+        windowManager.reset();
+        clipboard.Close();
+        fs::current_path(previous);
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
+
+    // The force range 100 kN calibrated so that a simulator count is 0.01 kN, and the extensometer
+    // 37,5 mm so that a count is 0.002 mm.
+    static void WriteCalibration()
+    {
+        CalibrationSet cal;
+        BuildDefaultCalibration(cal);
+        cal.channels[7].gainPer5V = 50;
+        cal.channels[7].calibrated = 1;
+        cal.channels[0].gainPer5V = 5;
+        cal.channels[0].calibrated = 1;
+        ASSERT_EQ(WriteCalibrationFile("hk240.par", cal), 0);
+    }
+
+    std::string ClipboardText()
+    {
+        char text[256];
+        return clipboard.ReadText(text, sizeof text) ? std::string(text) : std::string();
+    }
+    bool Published(const std::string &text, double seconds = 10)
+    {
+        return WaitFor([&] { return ClipboardText() == text; }, seconds);
+    }
+
+    // Keys to the window whose title contains `title`, activated by the window manager first.
+    bool Keys(const std::string &title, const std::vector<std::string> &keys, int repeat = 1)
+    {
+        if (RunProgram({"xdotool", "search", "--sync", "--limit", "1", "--name", title, "windowactivate",
+                        "--sync"},
+                       log) != 0)
+            return false;
+        SleepMs(150);
+        std::vector<std::string> args = {"xdotool", "key", "--clearmodifiers", "--delay", "30"};
+        if (repeat > 1) {
+            args.push_back("--repeat");
+            args.push_back(std::to_string(repeat));
+        }
+        args.insert(args.end(), keys.begin(), keys.end());
+        return RunProgram(args, log) == 0;
+    }
+    bool WindowShown(const std::string &title)
+    {
+        return RunProgram({"xdotool", "search", "--onlyvisible", "--name", title}, "/dev/null") == 0;
+    }
+
+    nlohmann::json ExportJson(const std::string &series)
+    {
+        const std::string out = (dir / "export.json").string();
+        if (RunProgram({Bin + "/hk240-tool", "export", series, "--json", "-o", out}, log) != 0)
+            return {};
+        return nlohmann::json::parse(Read(out), nullptr, false);
+    }
+
+    fs::path previous;
+    fs::path dir;
+    std::string log;
+    ClipboardReader clipboard;
+    std::unique_ptr<Child> windowManager;
+    std::unique_ptr<Child> simulator;
+    std::unique_ptr<Child> workstation;
+};
+
+TEST_F(Lab, SpecimenPulledOnTheSimulatorIsSavedAndEvaluated)
+{
+    WriteCalibration();
+    simulator = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240-ctrl"}, log);
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << Read(log);
+    // Stiffness 20 force counts per elongation count: 0.2 kN per 0.002 mm.
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
+
+    workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/tests/hk240-measure-driver"}, log);
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
+
+    // 150 counts up: 0.3 mm and 30 kN, 30 steps of the extensometer's 0.01 mm.
+    ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
+    ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
+    SleepMs(500);
+    // "Restart": force and elongation back to 0, the force below 20 % of its maximum - the break.
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
+    SleepMs(800);
+
+    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"})) << "Yes to the acceptance question";
+    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, 20)) << Read(log);
+    EXPECT_EQ(workstation->Status(), 0) << "the window closes with OK after the save";
+
+    const std::string series = SeriesFileName(TodayText(), "E2E/1");
+    ASSERT_TRUE(fs::exists(series)) << series;
+    EXPECT_EQ(RunProgram({Bin + "/hk240-tool", "show", series}, log), 0);
+    const nlohmann::json j = ExportJson(series);
+    ASSERT_TRUE(j.is_object()) << Read(log);
+    ASSERT_EQ(j["sampleCount"], 1);
+    const nlohmann::json &s = j["samples"][0];
+    EXPECT_EQ(s["designation"], "P1");
+    EXPECT_GE(s["pointCount"].get<int>(), 25);
+    // The last elongation step never closes into a curve point: Fm is the mean of the step below 30 kN.
+    const double fm = s["maxForce"].get<double>();
+    EXPECT_NEAR(fm, 29.0, 1.0);
+    // On 78,54 mm2 over 0.3 mm of 50 mm: E 63.7 GPa.
+    EXPECT_NEAR(s["Rm"].get<double>(), fm * 1000 / 78.5398, 0.1);
+    EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
+    EXPECT_EQ(s["inReport"], 1);
+    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos) << "recorded in the recent list";
+}
+
+} // namespace
