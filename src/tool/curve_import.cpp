@@ -70,27 +70,6 @@ double CheckEnvironment(double v, const char *option, double lower, double upper
     return rounded;
 }
 
-double UnitScale(const std::string &unit, double gaugeLength)
-{
-    if (unit == "ms")
-        return 0.001;
-    if (unit == "min")
-        return 60.0;
-    if (unit == "um")
-        return 0.001;
-    if (unit == "cm")
-        return 10.0;
-    if (unit == "m")
-        return 1000.0;
-    if (unit == "%")
-        return gaugeLength / 100.0;
-    if (unit == "N")
-        return 0.001;
-    if (unit == "MN")
-        return 1000.0;
-    return 1.0; // s, mm, kN
-}
-
 std::int32_t ShapeFromText(const std::string &shape)
 {
     return shape == "rectangular" ? Rectangular : shape == "round" ? Round : Arbitrary;
@@ -243,10 +222,7 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     if (!(sample.elongationResolution > 0) || !(sample.forceResolution > 0))
         throw ToolError(AtLine(o.calibrationPath, 0, "a channel without resolution"));
 
-    CurveCsvOptions csv = o.csv;
-    csv.timeScale = UnitScale(o.timeUnit, gaugeLength);
-    csv.elongationScale = UnitScale(o.elongationUnit, gaugeLength);
-    csv.forceScale = UnitScale(o.forceUnit, gaugeLength);
+    const CurveCsvOptions csv = ReaderOptions(o.file, gaugeLength);
     const ExternalCurve curve = ReadCurveCsv(o.curvePath, csv);
     // Beyond the range the live test ends by overload; an imported curve must fit the chosen channels.
     for (size_t i = 0; i < curve.time.size(); ++i) {
