@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -171,6 +172,65 @@ TEST_F(Lab, SpecimenPulledOnTheSimulatorIsSavedAndEvaluated)
     EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
     EXPECT_EQ(s["inReport"], 1);
     EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos) << "recorded in the recent list";
+}
+
+// The lab's curve 46NT71 replayed through the simulator and recorded live gives the results of
+// hk240-tool import of the same file: the live path samples a 20 ms clipboard every 5 ms.
+TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
+{
+    const std::string curve = HK240_E2E_DATA "/46NT71.csv";
+    // Four times faster keeps the run short; HK240_REPLAY_SPEED=1 replays in real time.
+    const double speed = std::getenv("HK240_REPLAY_SPEED") ? std::atof(std::getenv("HK240_REPLAY_SPEED")) : 4;
+    ASSERT_GT(speed, 0);
+    CalibrationSet cal;
+    BuildDefaultCalibration(cal);
+    cal.channels[7].calibrated = 1;
+    cal.channels[2].calibrated = 1;
+    ASSERT_EQ(WriteCalibrationFile("hk240.par", cal), 0);
+    ASSERT_EQ(RunProgram({Bin + "/hk240-tool", "import", curve, "-o", "import.bin", "--designation", "46NT71",
+                          "--heat-number", "IMPORT", "--shape", "arbitrary", "--area", "19.66", "--gauge-length",
+                          "25", "--force-channel", "7", "--elongation-channel", "2", "--calibration", "hk240.par"},
+                         log),
+              0)
+        << Read(log);
+
+    workstation = std::make_unique<Child>(
+        std::vector<std::string>{Bin + "/tests/hk240-measure-driver", "--designation", "46NT71", "--area", "19.66",
+                                 "--gauge-length", "25", "--force-channel", "7", "--elongation-channel", "2"},
+        log);
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki 46NT71"); }, 20)) << Read(log);
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"r"}));
+    // The replay starts once the recording runs, so the curve is recorded from its first line.
+    const std::int64_t begin = MonotonicNanos();
+    simulator = std::make_unique<Child>(
+        std::vector<std::string>{Bin + "/hk240-ctrl", "--replay", curve, "--calibration", "hk240.par",
+                                 "--force-channel", "7", "--elongation-channel", "2", "--speed",
+                                 std::to_string(speed)},
+        log);
+    const double seconds = 156.64 / speed + 3;
+    SleepMs(static_cast<int>(seconds * 1000));
+    ASSERT_TRUE(simulator->Running()) << Read(log);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"}));
+    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, 30)) << Read(log);
+    ASSERT_EQ(workstation->Status(), 0);
+    std::cout << "replay took " << (MonotonicNanos() - begin) / 1e9 << " s\n";
+
+    const nlohmann::json imported = ExportJson("import.bin");
+    const nlohmann::json live = ExportJson(SeriesFileName(TodayText(), "E2E/1"));
+    ASSERT_TRUE(imported.is_object() && live.is_object()) << Read(log);
+    const nlohmann::json &a = imported["samples"][0];
+    const nlohmann::json &b = live["samples"][0];
+    for (const char *key : {"Rm", "stressP02", "stressP1", "modulusE", "maxForce", "elongationAx", "pointCount"})
+        std::cout << key << ": import " << a[key] << ", live " << b[key] << "\n";
+    const auto close = [&](const char *key, double share) {
+        EXPECT_NEAR(b[key].get<double>(), a[key].get<double>(), a[key].get<double>() * share) << key;
+    };
+    close("Rm", 0.005);
+    close("stressP02", 0.005);
+    close("modulusE", 0.03);
 }
 
 } // namespace
