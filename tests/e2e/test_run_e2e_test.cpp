@@ -2,9 +2,11 @@
 // clipboard, the test run window samples it on its thread, the keys go through the X server (xdotool)
 // to windows a window manager (openbox) activates, and hk240-tool reads the saved series back.
 
+#include "app/program_config.h"
 #include "channels/channel_calibration.h"
 #include "platform/clipboard_reader.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "series/series_file.h"
 
 #include "e2e/e2e_process.h"
@@ -231,6 +233,65 @@ TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
     close("Rm", 0.005);
     close("stressP02", 0.005);
     close("modulusE", 0.03);
+}
+
+// The whole workstation: hk240 logs in by itself ("BEZLOG"), "Nowy pomiar <P>" leads through the new-test
+// flow and the sample data dialog to the test run window. Disabled until the new-test flow and the sample
+// data dialog are in this tree; the keys below follow the sample data form's order of fields (heat number
+// first, then Tab through the series and specimen fields) and may need adjusting to the built dialog.
+TEST_F(Lab, DISABLED_NewTestFromTheMainMenuToASavedSeries)
+{
+    WriteCalibration();
+    ProgramConfig config;
+    BuildDefaultProgramConfig(config);
+    config.profileCount = 2;
+    UserProfile &automatic = config.profiles[1];
+    SetText(automatic.name, "BEZLOG");
+    SetText(automatic.fullName, "Operator");
+    SetText(automatic.created, TodayText());
+    automatic.rights = 2;
+    ScrambleProfiles(config);
+    ASSERT_EQ(WriteProgramConfig("hk240.kfg", config), 0);
+
+    simulator = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240-ctrl"}, log);
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << Read(log);
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
+
+    workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240"}, log);
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("KORAX"); }, 20)) << Read(log);
+    SleepMs(1500);
+    ASSERT_TRUE(Keys("KORAX", {"p"})) << "Nowy pomiar";
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Dane pomiaru"); }, 20)) << Read(log);
+    SleepMs(500);
+    // Heat number, then to the designation, diameter and gauge length; the range "100 kN" and the
+    // extensometer "37,5 mm" are chosen in their combos.
+    ASSERT_TRUE(Keys("Dane pomiaru", {"E", "2", "E", "slash", "1"}));
+    ASSERT_TRUE(Keys("Dane pomiaru", {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "P", "1",
+                                      "Tab", "1", "0", "Tab", "5", "0", "Tab", "End", "Tab", "Tab", "Home"}));
+    ASSERT_TRUE(Keys("Dane pomiaru", {"F12"}));
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
+    ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
+    ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
+    SleepMs(500);
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
+    SleepMs(800);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"}));
+
+    const std::string series = SeriesFileName(TodayText(), "E2E/1");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(series); }, 20)) << Read(log);
+    const nlohmann::json j = ExportJson(series);
+    ASSERT_TRUE(j.is_object()) << Read(log);
+    ASSERT_EQ(j["sampleCount"], 1);
+    const nlohmann::json &s = j["samples"][0];
+    EXPECT_EQ(s["designation"], "P1");
+    EXPECT_NEAR(s["maxForce"].get<double>(), 29.0, 1.0);
+    EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
+    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos);
 }
 
 } // namespace
