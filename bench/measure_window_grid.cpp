@@ -32,7 +32,9 @@ namespace {
 class MeasuringSource : public ReadingSource
 {
 public:
-    explicit MeasuringSource(std::size_t maxBlocks) : lateness(maxBlocks), recorded(maxBlocks), due(maxBlocks) {}
+    explicit MeasuringSource(std::size_t maxBlocks) : lateness(maxBlocks), recorded(maxBlocks), due(maxBlocks)
+    {
+    }
 
     bool Open() override { return clipboard.Open(); }
     void Close() override { clipboard.Close(); }
@@ -84,8 +86,8 @@ void Report(const char *phase, const MeasuringSource &source, std::size_t blocks
     const long grid = lateness.empty() ? 0 : static_cast<long>((last - first) / 100000000 + 1);
     std::printf("%-34s blocks %5zu of %5ld grid instants (lost %ld); lateness ms median %.3f  p99 %.3f  "
                 "max %.3f\n",
-                phase, lateness.size(), grid, grid - static_cast<long>(lateness.size()), Percentile(lateness, 0.5),
-                Percentile(lateness, 0.99), Percentile(lateness, 1.0));
+                phase, lateness.size(), grid, grid - static_cast<long>(lateness.size()),
+                Percentile(lateness, 0.5), Percentile(lateness, 0.99), Percentile(lateness, 1.0));
 }
 
 } // namespace
@@ -113,15 +115,16 @@ int main(int argc, char **argv)
     MeasuringSource source(static_cast<std::size_t>(seconds * 10) + 100);
     source.engine = &state->acquisition;
     state->acquisition.SetReadingSource(&source);
-    CMeasureDlg dialog(nullptr, state->Accelerators(TestRunTable), state->acquisition, series, state->calibration);
+    CMeasureDlg dialog(nullptr, state->Accelerators(TestRunTable), state->acquisition, series,
+                       state->calibration);
     QTimer::singleShot(static_cast<int>(seconds * 1000 / 3), &dialog,
                        [&] { dialog.RunCommand(measure::StartCommand); });
     QTimer::singleShot(static_cast<int>(seconds * 1000), &dialog, [&] { dialog.EndDialog(IdCancel); });
     dialog.DoModal();
 
     const std::size_t blocks = std::min(source.blocks, source.lateness.size());
-    std::printf("run %.0f s, curve points at the end %d, steps caught up %lld\n", seconds, dialog.Run().CurveCount(),
-                static_cast<long long>(state->acquisition.stepsCaughtUp.load()));
+    std::printf("run %.0f s, curve points at the end %d, steps caught up %lld\n", seconds,
+                dialog.Run().CurveCount(), static_cast<long long>(state->acquisition.stepsCaughtUp.load()));
     Report("window open, before the start", source, blocks, 0);
     Report("recording, live chart redrawn", source, blocks, 1);
     return 0;

@@ -51,15 +51,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
-    CLI::App cli{"HK240 Ctrl: publishes force and elongation for the workstation on the clipboard, set by hand "
-                 "or replayed from a recorded curve."};
+    CLI::App cli{
+        "HK240 Ctrl: publishes force and elongation for the workstation on the clipboard, set by hand "
+        "or replayed from a recorded curve."};
     cli.name("hk240-ctrl");
     ReplayOptions o;
     cli.add_option("--replay", o.curvePath, "Publish this curve file (time, elongation and force columns)");
     AddCurveFileOptions(&cli, o.file, o.delimiter, o.decimal);
     cli.add_option("--calibration", o.calibrationPath,
                    "Turn kN and mm into input values with this hk240.par instead of the built-in defaults");
-    cli.add_option("--force-channel", o.forceChannel, "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN")
+    cli.add_option("--force-channel", o.forceChannel,
+                   "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN")
         ->check(CLI::Range(4, 7))
         ->default_val(6);
     cli.add_option("--elongation-channel", o.elongationChannel,
@@ -79,8 +81,8 @@ int main(int argc, char *argv[])
     CSimulatorDlg dialog;
     if (!o.curvePath.empty()) {
         try {
-            dialog.StartReplay(LoadReplay(o),
-                               QString::fromStdString(std::filesystem::path(o.curvePath).filename().string()));
+            dialog.StartReplay(LoadReplay(o), QString::fromStdString(
+                                                  std::filesystem::path(o.curvePath).filename().string()));
         } catch (const std::exception &e) {
             std::cerr << "hk240-ctrl: " << e.what() << "\n";
             return 2;

@@ -179,7 +179,8 @@ void CMeasureDlg::DrawChart()
     if (!renderer_.Image()) {
         const int x = std::clamp(run_.Series().xQuantity, 0, 2);
         const int y = std::clamp(run_.Series().yQuantity, 0, 1);
-        renderer_.AttachToWindow(*chart_, QString::fromLatin1(XLabels[x]), QString::fromLatin1(YLabels[y]), 11, 11);
+        renderer_.AttachToWindow(*chart_, QString::fromLatin1(XLabels[x]), QString::fromLatin1(YLabels[y]),
+                                 11, 11);
     }
     renderer_.xMin = 0;
     renderer_.yMin = 0;
@@ -326,7 +327,8 @@ void CMeasureDlg::done(int result)
 
 int RunMeasureWindow(AppState &state, QWidget *parent)
 {
-    CMeasureDlg dialog(parent, state.Accelerators(TestRunTable), state.acquisition, state.series, state.calibration);
+    CMeasureDlg dialog(parent, state.Accelerators(TestRunTable), state.acquisition, state.series,
+                       state.calibration);
     return dialog.DoModal();
 }
 

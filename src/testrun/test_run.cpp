@@ -316,8 +316,8 @@ void TestRun::Accept()
         return;
     state_ = TestRunState::Evaluating;
     SampleRecord &target = series_.samples[targetIndex_];
-    double *const arrays[5] = {target.curveA.get(), target.curveL.get(), target.curveT.get(), target.curveF.get(),
-                               target.curveR.get()};
+    double *const arrays[5] = {target.curveA.get(), target.curveL.get(), target.curveT.get(),
+                               target.curveF.get(), target.curveR.get()};
     for (int k = 0; k < 5; ++k)
         std::memcpy(arrays[k], Array(k), sizeof(double) * MaxCurvePoints);
     target.pointCount = engine_.curveCount;

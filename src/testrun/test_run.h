@@ -71,7 +71,8 @@ constexpr const char *ElongationTareRefusedText = "Wydłużenie poza dopuszczaln
 constexpr const char *AcceptQuestionText = "Czy akceptujesz pomiar i chcesz wprowadzić go do serii ?";
 constexpr const char *AbortQuestionText = "Czy na pewno chcesz przerwać pomiar ?";
 constexpr const char *SeriesSaveFailedText = "Błąd zapisu pliku serii!";
-constexpr const char *TimerFailedText = "Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie.";
+constexpr const char *TimerFailedText =
+    "Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie.";
 
 // The user-interface thread's half of one test over the acquisition engine: owns the five curve arrays
 // for its lifetime, drains the engine on every tick, rescales the live chart, and holds the rules of

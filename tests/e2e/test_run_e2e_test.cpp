@@ -94,9 +94,9 @@ protected:
     // Keys to the window whose title contains `title`, activated by the window manager first.
     bool Keys(const std::string &title, const std::vector<std::string> &keys, int repeat = 1)
     {
-        if (RunProgram({"xdotool", "search", "--sync", "--limit", "1", "--name", title, "windowactivate",
-                        "--sync"},
-                       log) != 0)
+        if (RunProgram(
+                {"xdotool", "search", "--sync", "--limit", "1", "--name", title, "windowactivate", "--sync"},
+                log) != 0)
             return false;
         SleepMs(150);
         std::vector<std::string> args = {"xdotool", "key", "--clearmodifiers", "--delay", "30"};
@@ -189,17 +189,36 @@ TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
     cal.channels[7].calibrated = 1;
     cal.channels[2].calibrated = 1;
     ASSERT_EQ(WriteCalibrationFile("hk240.par", cal), 0);
-    ASSERT_EQ(RunProgram({Bin + "/hk240-tool", "import", curve, "-o", "import.bin", "--designation", "46NT71",
-                          "--heat-number", "IMPORT", "--shape", "arbitrary", "--area", "19.66", "--gauge-length",
-                          "25", "--force-channel", "7", "--elongation-channel", "2", "--calibration", "hk240.par"},
+    ASSERT_EQ(RunProgram({Bin + "/hk240-tool",
+                          "import",
+                          curve,
+                          "-o",
+                          "import.bin",
+                          "--designation",
+                          "46NT71",
+                          "--heat-number",
+                          "IMPORT",
+                          "--shape",
+                          "arbitrary",
+                          "--area",
+                          "19.66",
+                          "--gauge-length",
+                          "25",
+                          "--force-channel",
+                          "7",
+                          "--elongation-channel",
+                          "2",
+                          "--calibration",
+                          "hk240.par"},
                          log),
               0)
         << Read(log);
 
-    workstation = std::make_unique<Child>(
-        std::vector<std::string>{Bin + "/tests/hk240-measure-driver", "--designation", "46NT71", "--area", "19.66",
-                                 "--gauge-length", "25", "--force-channel", "7", "--elongation-channel", "2"},
-        log);
+    workstation =
+        std::make_unique<Child>(std::vector<std::string>{Bin + "/tests/hk240-measure-driver", "--designation",
+                                                         "46NT71", "--area", "19.66", "--gauge-length", "25",
+                                                         "--force-channel", "7", "--elongation-channel", "2"},
+                                log);
     ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki 46NT71"); }, 20)) << Read(log);
     SleepMs(700);
     ASSERT_TRUE(Keys("Pomiar próbki", {"r"}));
@@ -225,7 +244,8 @@ TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
     ASSERT_TRUE(imported.is_object() && live.is_object()) << Read(log);
     const nlohmann::json &a = imported["samples"][0];
     const nlohmann::json &b = live["samples"][0];
-    for (const char *key : {"Rm", "stressP02", "stressP1", "modulusE", "maxForce", "elongationAx", "pointCount"})
+    for (const char *key :
+         {"Rm", "stressP02", "stressP1", "modulusE", "maxForce", "elongationAx", "pointCount"})
         std::cout << key << ": import " << a[key] << ", live " << b[key] << "\n";
     const auto close = [&](const char *key, double share) {
         EXPECT_NEAR(b[key].get<double>(), a[key].get<double>(), a[key].get<double>() * share) << key;
@@ -266,8 +286,9 @@ TEST_F(Lab, DISABLED_NewTestFromTheMainMenuToASavedSeries)
     // Heat number, then to the designation, diameter and gauge length; the range "100 kN" and the
     // extensometer "37,5 mm" are chosen in their combos.
     ASSERT_TRUE(Keys("Dane pomiaru", {"E", "2", "E", "slash", "1"}));
-    ASSERT_TRUE(Keys("Dane pomiaru", {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "P", "1",
-                                      "Tab", "1", "0", "Tab", "5", "0", "Tab", "End", "Tab", "Tab", "Home"}));
+    ASSERT_TRUE(
+        Keys("Dane pomiaru", {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "P",   "1",
+                              "Tab", "1",   "0",   "Tab", "5",   "0",   "Tab", "End", "Tab", "Tab", "Home"}));
     ASSERT_TRUE(Keys("Dane pomiaru", {"F12"}));
     ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
     SleepMs(700);

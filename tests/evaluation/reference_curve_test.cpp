@@ -62,7 +62,8 @@ void Resample(const LabTest &lab, std::vector<double> &elongation, std::vector<d
             ++row;
         const double w = (t - lab.time[row - 1]) / (lab.time[row] - lab.time[row - 1]);
         force.push_back(lab.force[row - 1] + w * (lab.force[row] - lab.force[row - 1]));
-        elongation.push_back(lab.displacement[row - 1] + w * (lab.displacement[row] - lab.displacement[row - 1]));
+        elongation.push_back(lab.displacement[row - 1] +
+                             w * (lab.displacement[row] - lab.displacement[row - 1]));
     }
 }
 

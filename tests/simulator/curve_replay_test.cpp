@@ -24,8 +24,8 @@ TEST(CurveReplay, InputValuesConvertBackToTheCurve)
         int channel;
         double value;
     };
-    const Case cases[] = {{7, 0}, {7, 23.57}, {7, 99.99}, {5, 12.5}, {2, 0.001}, {2, 4.99},
-                          {2, 5.07}, {2, 11.0}, {3, 42.0}, {0, 37.5}};
+    const Case cases[] = {{7, 0},    {7, 23.57}, {7, 99.99}, {5, 12.5}, {2, 0.001},
+                          {2, 4.99}, {2, 5.07},  {2, 11.0},  {3, 42.0}, {0, 37.5}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.channel << " " << c.value);
         const double input = InputForValue(cal, c.value, c.channel);

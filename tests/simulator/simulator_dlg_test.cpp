@@ -8,10 +8,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
-#include <QClipboard>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>

@@ -207,7 +207,9 @@ TEST_F(MeasureWindow, EscapeClosesBeforeTheStartAndAsksDuringIt)
 
 TEST_F(MeasureWindow, FailedSaveCanBeRepeatedOrTakenBack)
 {
-    { std::ofstream("blocker") << "x"; }
+    {
+        std::ofstream("blocker") << "x";
+    }
     for (const bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "Z again" : "Esc");
         state->series.sampleCount = 0;

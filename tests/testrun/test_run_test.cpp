@@ -138,9 +138,9 @@ TEST(LiveChartScales, StepsAndTakeBack)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {true, Time, 3, 10, 2},      {true, Time, 3, 5, 3},         {true, Time, 3, 2, 3},
-        {true, Time, 1, 10, 1},      {true, Time, 3, 100, 0},       {true, PercentElongation, 9, 0.05, 7},
-        {false, Force, 4, 10, 3},    {false, Force, 2, 200, 0},     {false, Stress, 5, 20.00005, 3},
+        {true, Time, 3, 10, 2},      {true, Time, 3, 5, 3},          {true, Time, 3, 2, 3},
+        {true, Time, 1, 10, 1},      {true, Time, 3, 100, 0},        {true, PercentElongation, 9, 0.05, 7},
+        {false, Force, 4, 10, 3},    {false, Force, 2, 200, 0},      {false, Stress, 5, 20.00005, 3},
         {false, Stress, 5, 19.9, 4}, {true, Elongation, 6, 0.01, 6}, {true, Elongation, 12, 1, 3},
     };
     for (const Case &c : cases) {
@@ -215,19 +215,33 @@ TEST_F(Rig, StateTable)
         }
         const double tare = engine->tare[0];
         switch (c.command) {
-        case Start: run->StartRecording(); break;
-        case End: run->EndElongation(); break;
-        case TareF: run->TareForce(); break;
-        case TareA: run->TareElongation(); break;
-        case Finish: run->Finish(); break;
-        case Abort: EXPECT_EQ(run->Abort(), AbortResult::Close); break;
+        case Start:
+            run->StartRecording();
+            break;
+        case End:
+            run->EndElongation();
+            break;
+        case TareF:
+            run->TareForce();
+            break;
+        case TareA:
+            run->TareElongation();
+            break;
+        case Finish:
+            run->Finish();
+            break;
+        case Abort:
+            EXPECT_EQ(run->Abort(), AbortResult::Close);
+            break;
         case AbortYes:
             ASSERT_EQ(run->Abort(), AbortResult::Ask);
             run->ConfirmAbort();
             EXPECT_EQ(run->CurveCount(), 0);
             EXPECT_TRUE(engine->started) << "sampling goes on";
             break;
-        case Decline: run->DeclineAcceptance(); break;
+        case Decline:
+            run->DeclineAcceptance();
+            break;
         }
         EXPECT_EQ(run->State(), c.state);
         EXPECT_EQ(run->Buttons(), c.buttons);
@@ -400,7 +414,9 @@ TEST_F(Rig, AcceptanceMovesTheCurveIntoTheSeriesAndSaves)
 
     // The directory of the series path is a file: the save fails, Z saves again, Esc takes the specimen back.
     fs::create_directories(dir);
-    { std::ofstream(dir / "blocker") << "x"; }
+    {
+        std::ofstream(dir / "blocker") << "x";
+    }
     SetText(series->filePath, (dir / "blocker" / "s.bin").string());
     EXPECT_EQ(run->Save(false), SaveResult::Failed);
     EXPECT_EQ(run->State(), TestRunState::SaveFailed);
@@ -427,7 +443,9 @@ TEST_F(Rig, LeavingAfterAFailedSaveTakesTheSpecimenBack)
     ASSERT_EQ(run->Finish(), FinishResult::Ask);
     run->Accept();
     fs::create_directories(dir);
-    { std::ofstream(dir / "blocker") << "x"; }
+    {
+        std::ofstream(dir / "blocker") << "x";
+    }
     SetText(series->filePath, (dir / "blocker" / "s.bin").string());
     ASSERT_EQ(run->Save(false), SaveResult::Failed);
     EXPECT_EQ(series->sampleCount, 1);
@@ -490,7 +508,8 @@ struct Recorded : Rig
 
 TEST_F(Recorded, GroupsSamplesByElongationStep)
 {
-    Feed({0.000, 0.001, 0.005, 0.004, 0.0104, 0.0124, 0.0151, 0.003}, {1.00, 1.02, 2.00, 2.20, 3.00, 3.10, 4.00, 9.00});
+    Feed({0.000, 0.001, 0.005, 0.004, 0.0104, 0.0124, 0.0151, 0.003},
+         {1.00, 1.02, 2.00, 2.20, 3.00, 3.10, 4.00, 9.00});
     ASSERT_EQ(run->CurveCount(), 3);
     // Point 0: two samples at 0 mm, mean force 1.01 kN at the time of the first.
     EXPECT_DOUBLE_EQ(At(1, 0), 0.0);
