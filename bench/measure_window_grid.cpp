@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     CMeasureDlg dialog(nullptr, state->Accelerators(TestRunTable), state->acquisition, series,
                        state->calibration);
     QTimer::singleShot(static_cast<int>(seconds * 1000 / 3), &dialog,
-                       [&] { dialog.RunCommand(measure::StartCommand); });
+                       [&] { dialog.RunCommand(cmd::MeasureStart); });
     QTimer::singleShot(static_cast<int>(seconds * 1000), &dialog, [&] { dialog.EndDialog(IdCancel); });
     dialog.DoModal();
 

@@ -52,7 +52,8 @@ struct Fixture
                 r.curveR[i] = r.curveF[i] * 1000.0 / r.area;
             }
         }
-        WriteTextProtocol(s);
+        if (WriteTextProtocol(s).empty())
+            std::fprintf(stderr, "protocol not written\n");
         std::ifstream in(dir / "bench.txt", std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }

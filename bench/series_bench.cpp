@@ -51,7 +51,8 @@ const std::vector<std::uint8_t> &Image()
 {
     static const std::vector<std::uint8_t> image = [] {
         std::vector<std::uint8_t> out;
-        BuildSeriesImage(FullSeries(), out);
+        if (!BuildSeriesImage(FullSeries(), out))
+            std::fprintf(stderr, "the benchmark series is not writable\n");
         return out;
     }();
     return image;
@@ -71,7 +72,8 @@ void BM_EncodeSeries(benchmark::State &state)
 {
     std::vector<std::uint8_t> out;
     for (auto _ : state) {
-        BuildSeriesImage(FullSeries(), out);
+        if (!BuildSeriesImage(FullSeries(), out))
+            state.SkipWithError("not writable");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Image().size()));
@@ -105,7 +107,10 @@ void BM_RawWriteNoSync(benchmark::State &state)
 void BM_LoadSeries(benchmark::State &state)
 {
     SeriesData &s = FullSeries();
-    SaveSeries(s, false);
+    if (SaveSeries(s, false) != 0) {
+        state.SkipWithError("save failed");
+        return;
+    }
     for (auto _ : state)
         if (LoadSeries(s, SeriesPath) != 0)
             state.SkipWithError("load failed");

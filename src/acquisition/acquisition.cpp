@@ -2,6 +2,7 @@
 
 #include "acquisition/reading_text.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 #include <cmath>
 #include <system_error>
@@ -345,7 +346,7 @@ bool CAcquisition::GetLiveValues(double &percentElongation, double &elongation, 
     } else if (tickCount() - previousTick > 1000) {
         const std::uint32_t now = tickCount();
         const double elapsedMs = static_cast<double>(now - previousTick);
-        stressRate = std::floor((stress - previousStress) * 1000 / elapsedMs + 0.5);
+        stressRate = RoundHalfUp((stress - previousStress) * 1000 / elapsedMs, 1.0);
         previousStress = stress;
         previousTick = now;
         rateReady = 1;

@@ -2,6 +2,7 @@
 
 #include "acquisition/reading_source.h"
 #include "channels/channel_calibration.h"
+#include "platform/main_caption.h"
 #include "series/series_data.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@ constexpr double SamplePeriod = 0.005;
 
 // Shown by the caller when Start could not create the sampling thread (the engine has no windows).
 constexpr const char *ThreadStartFailureText = "Błąd inicjowania wątku dla komunikacji symulatorem !!!";
-constexpr const char *ThreadStartFailureTitle = "Badanie Wytrzymałości Materiałów KORAX";
+constexpr const char *ThreadStartFailureTitle = MainCaption;
 
 // The test curve's five arrays of MaxCurvePoints entries each, owned by the test run window.
 struct CurveBuffer
@@ -78,7 +79,7 @@ public:
     void SetChannels(int elongationChannel, int forceChannel);
 
     std::int32_t elongationChannelIndex = 0;
-    std::int32_t forceChannelIndex = 4;
+    std::int32_t forceChannelIndex = FirstForceChannel;
     std::atomic<bool> started{false};
     std::atomic<bool> recording{false};
     bool trackMaxForceAlways = false; // UI thread
@@ -130,7 +131,7 @@ private:
     {
         CalibrationSet calibration;
         std::int32_t elongationChannel = 0;
-        std::int32_t forceChannel = 4;
+        std::int32_t forceChannel = FirstForceChannel;
         double forceLimit = 0;
         double elongationLimit = 0;
     };

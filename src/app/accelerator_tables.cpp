@@ -1,6 +1,10 @@
 #include "app/accelerator_tables.h"
 
+#include "channels/readings_ids.h"
+#include "charts/chart_ids.h"
 #include "platform/command_ids.h"
+#include "series/series_ids.h"
+#include "testrun/measure_ids.h"
 
 #include <initializer_list>
 
@@ -41,42 +45,42 @@ void Keypad(std::vector<Accelerator> &t, char digit, int navigation, int command
 std::vector<Accelerator> ChartKeys()
 {
     std::vector<Accelerator> t;
-    Chars(t, {'+', '='}, 1020);
-    Chars(t, {'-', '_'}, 1019);
-    t.push_back({'*', ModKeypad, 1018});
-    Chars(t, {']', '}'}, 1018);
-    t.push_back({'/', ModKeypad, 1016});
-    Chars(t, {'[', '{'}, 1016);
-    t.push_back({keys::PageUp, ModNone, 1013});
-    Keypad(t, '9', keys::PageUp, 1013);
-    t.push_back({keys::PageDown, ModNone, 1014});
-    Keypad(t, '3', keys::PageDown, 1014);
-    t.push_back({keys::Home, ModNone, 1015});
-    Keypad(t, '7', keys::Home, 1015);
-    t.push_back({keys::End, ModNone, 1017});
-    Keypad(t, '1', keys::End, 1017);
+    Chars(t, {'+', '='}, cmd::ChartZoomInY);
+    Chars(t, {'-', '_'}, cmd::ChartZoomOutY);
+    t.push_back({'*', ModKeypad, cmd::ChartZoomInX});
+    Chars(t, {']', '}'}, cmd::ChartZoomInX);
+    t.push_back({'/', ModKeypad, cmd::ChartZoomOutX});
+    Chars(t, {'[', '{'}, cmd::ChartZoomOutX);
+    t.push_back({keys::PageUp, ModNone, cmd::ChartPanUp});
+    Keypad(t, '9', keys::PageUp, cmd::ChartPanUp);
+    t.push_back({keys::PageDown, ModNone, cmd::ChartPanDown});
+    Keypad(t, '3', keys::PageDown, cmd::ChartPanDown);
+    t.push_back({keys::Home, ModNone, cmd::ChartPanLeft});
+    Keypad(t, '7', keys::Home, cmd::ChartPanLeft);
+    t.push_back({keys::End, ModNone, cmd::ChartPanRight});
+    Keypad(t, '1', keys::End, cmd::ChartPanRight);
     // Its plain entry is the typed character "R", so a lower-case r does nothing.
-    Chars(t, {'R'}, 1021);
-    t.push_back({'R', ModShift, 1021});
-    Keypad(t, '5', keys::Clear, 1021);
-    t.push_back({keys::Clear, ModNone, 1021});
-    t.push_back({keys::Left, ModNone, 1025});
-    Keypad(t, '4', keys::Left, 1025);
-    t.push_back({keys::Left, ModCtrl, 1023});
-    Keypad(t, '4', keys::Left, 1023, ModCtrl);
-    t.push_back({keys::Right, ModNone, 1026});
-    Keypad(t, '6', keys::Right, 1026);
-    t.push_back({keys::Right, ModCtrl, 1029});
-    Keypad(t, '6', keys::Right, 1029, ModCtrl);
-    CtrlKey(t, 'X', 1186);
-    CtrlKey(t, 'Y', 1187);
-    CtrlKey(t, 'A', 1042);
-    t.push_back({F(3), ModNone, 1022});
-    t.push_back({F(4), ModNone, 1024});
-    t.push_back({F(5), ModNone, 1030});
-    t.push_back({F(6), ModNone, 1031});
-    t.push_back({F(7), ModNone, 1027});
-    t.push_back({F(8), ModNone, 1028});
+    Chars(t, {'R'}, cmd::ChartAutoScale);
+    t.push_back({'R', ModShift, cmd::ChartAutoScale});
+    Keypad(t, '5', keys::Clear, cmd::ChartAutoScale);
+    t.push_back({keys::Clear, ModNone, cmd::ChartAutoScale});
+    t.push_back({keys::Left, ModNone, cmd::ChartCursorLeft});
+    Keypad(t, '4', keys::Left, cmd::ChartCursorLeft);
+    t.push_back({keys::Left, ModCtrl, cmd::ChartCursorLeftFast});
+    Keypad(t, '4', keys::Left, cmd::ChartCursorLeftFast, ModCtrl);
+    t.push_back({keys::Right, ModNone, cmd::ChartCursorRight});
+    Keypad(t, '6', keys::Right, cmd::ChartCursorRight);
+    t.push_back({keys::Right, ModCtrl, cmd::ChartCursorRightFast});
+    Keypad(t, '6', keys::Right, cmd::ChartCursorRightFast, ModCtrl);
+    CtrlKey(t, 'X', cmd::ChartXAxisSettings);
+    CtrlKey(t, 'Y', cmd::ChartYAxisSettings);
+    CtrlKey(t, 'A', cmd::ChartAutomaticEvaluation);
+    t.push_back({F(3), ModNone, cmd::ChartTakeMaxForce});
+    t.push_back({F(4), ModNone, cmd::ChartTakeUpperYield});
+    t.push_back({F(5), ModNone, cmd::ChartAeLeftEdge});
+    t.push_back({F(6), ModNone, cmd::ChartAeRightEdge});
+    t.push_back({F(7), ModNone, cmd::ChartModulusLeftEdge});
+    t.push_back({F(8), ModNone, cmd::ChartModulusRightEdge});
     t.push_back({keys::Escape, ModNone, IdCancel});
     return t;
 }
@@ -91,7 +95,7 @@ AcceleratorTable LoadAcceleratorTable(int resourceId)
     const Accelerator esc{keys::Escape, ModNone, IdCancel};
     const Accelerator f12ok{F(12), ModNone, IdOk};
     switch (resourceId) {
-    case 137: // main menu
+    case MainMenuTable:
         Letter(t, 'A', cmd::Archive);
         Letter(t, 'K', cmd::Configuration);
         Letter(t, 'P', cmd::NewTest);
@@ -100,68 +104,66 @@ AcceleratorTable LoadAcceleratorTable(int resourceId)
         t.push_back(esc);
         t.push_back({keys::F1, ModNone, IdHelp});
         break;
-    case 284: // configuration menu
+    case ConfigMenuTable:
         Letter(t, 'O', cmd::Settings);
         Letter(t, 'S', cmd::Calibration);
         t.push_back(esc);
         break;
-    case 220: // range selection, login, recent series, measurement settings, both calibrations
+    case OkCancelTable: // range selection, login, recent series, measurement settings, both calibrations
         t = {esc, f12ok};
         break;
-    case 286: // profile manager
+    case ProfilesTable:
         t = {{F(10), ModNone, cmd::ProfileStore}, f12ok, {F(4), ModNone, cmd::ProfileNew},
              {F(6), ModNone, cmd::ProfileEdit}, {F(8), ModNone, cmd::ProfileDelete}, esc};
         break;
-    case 285: // program settings
+    case ProgramSettingsTable:
         t = {f12ok, esc, {F(2), ModNone, cmd::SettingsUsers}};
         CtrlKey(t, 'T', cmd::SettingsCardTest);
         CtrlKey(t, 'R', cmd::SettingsCardReset);
         break;
-    case 219: // archive
+    case ArchiveTable:
         Letter(t, 'S', cmd::ArchiveSearch);
         Letter(t, 'W', cmd::ArchiveShow);
         t.push_back(esc);
         break;
-    case 282: // file search
+    case FileSearchTable:
         t = {{F(12), ModNone, cmd::FileSearchStart}, {F(3), ModNone, cmd::FileSearchOpen}, esc};
         break;
-    case 283: // automatic elongation correction
+    case AutoCorrectionTable:
         t = {esc, f12ok, {F(10), ModNone, cmd::AutoCorrectionF10}};
         break;
-    case 287: // sample data
-        t = {f12ok, {F(8), ModNone, 1172}, esc};
+    case SampleDataTable:
+        t = {f12ok, {F(8), ModNone, cmd::SampleDataSettings}, esc};
         break;
-    case 221: // live readings
-        Letter(t, 'S', 1009);
-        Letter(t, 'T', 1014);
+    case ReadingsTable:
+        Letter(t, 'S', cmd::ReadingsResume);
+        Letter(t, 'T', cmd::ReadingsFreeze);
         t.push_back(esc);
-        t.push_back({F(5), ModNone, 1010});
-        t.push_back({F(6), ModNone, 1011});
-        t.push_back({F(7), ModNone, 1013});
-        t.push_back({F(8), ModNone, 1012});
+        t.push_back({F(5), ModNone, cmd::ReadingsForceTare});
+        t.push_back({F(6), ModNone, cmd::ReadingsForceCalibration});
+        t.push_back({F(7), ModNone, cmd::ReadingsElongationTare});
+        t.push_back({F(8), ModNone, cmd::ReadingsElongationCalibration});
         break;
-    case 222: // test run
-        Letter(t, 'R', 1039);
-        Letter(t, 'W', 1040);
-        Letter(t, 'T', 1041);
-        Letter(t, 'A', 1043);
-        Letter(t, 'Z', 1042);
-        t.push_back(esc);
-        break;
-    case 227: { // series window
-        const int charts[10] = {1022, 1023, 1024, 1025, 1026, 1100, 1112, 1124, 1136, 1148};
-        for (int i = 0; i < 10; ++i)
-            t.push_back({static_cast<int>(i == 9 ? '0' : '1' + i), ModAlt, charts[i]});
-        t.push_back({'`', ModAlt, 1150});
-        t.push_back({'~', ModAlt, 1150});
-        t.push_back({F(8), ModNone, 1185});
-        t.push_back({F(9), ModNone, 1169});
-        t.push_back({F(11), ModNone, 3});
+    case TestRunTable:
+        Letter(t, 'R', cmd::MeasureStart);
+        Letter(t, 'W', cmd::MeasureEndElongation);
+        Letter(t, 'T', cmd::MeasureForceTare);
+        Letter(t, 'A', cmd::MeasureElongationTare);
+        Letter(t, 'Z', cmd::MeasureFinish);
         t.push_back(esc);
         break;
-    }
-    case 224: // sample chart
-    case 228: // summary chart: the same keys
+    case SeriesTable:
+        for (size_t i = 0; i < cmd::SeriesChart.size(); ++i)
+            t.push_back({static_cast<int>(i == 9 ? '0' : '1' + i), ModAlt, cmd::SeriesChart[i]});
+        t.push_back({'`', ModAlt, cmd::SeriesSummaryChart});
+        t.push_back({'~', ModAlt, cmd::SeriesSummaryChart});
+        t.push_back({F(8), ModNone, cmd::SeriesSettings});
+        t.push_back({F(9), ModNone, cmd::SeriesSaveText});
+        t.push_back({F(11), ModNone, cmd::SeriesPrint});
+        t.push_back(esc);
+        break;
+    case SampleChartTable:
+    case SummaryChartTable: // the same keys
         t = ChartKeys();
         break;
     default:

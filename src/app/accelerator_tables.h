@@ -6,10 +6,7 @@
 
 namespace hk240 {
 
-// Accelerator table resource ids, in the order start-up loads them into AppState.
-constexpr std::array<int, 14> AcceleratorTableIds = {137, 287, 219, 282, 283, 284, 285,
-                                                      286, 221, 222, 227, 224, 228, 220};
-
+// Accelerator table resource ids.
 constexpr int MainMenuTable = 137;
 constexpr int ConfigMenuTable = 284;
 constexpr int OkCancelTable = 220; // shared by six dialogs: F12 OK, Esc cancel
@@ -25,7 +22,14 @@ constexpr int SeriesTable = 227;
 constexpr int SampleChartTable = 224;
 constexpr int SummaryChartTable = 228;
 
-// Command ids of buttons whose windows carry no resource ids of their own elsewhere.
+// In the order start-up loads them into AppState.
+constexpr std::array<int, 14> AcceleratorTableIds = {
+    MainMenuTable,   SampleDataTable,      ArchiveTable,      FileSearchTable, AutoCorrectionTable,
+    ConfigMenuTable, ProgramSettingsTable, ProfilesTable,     ReadingsTable,   TestRunTable,
+    SeriesTable,     SampleChartTable,     SummaryChartTable, OkCancelTable};
+
+// Command ids of the shell's windows and of buttons whose windows carry no resource ids of their own.
+// The other windows name theirs beside them (testrun/measure_ids.h, series/series_ids.h, ...).
 namespace cmd {
 constexpr int NewTest = 1000;
 constexpr int Archive = 1001;

@@ -4,6 +4,7 @@
 #include "acquisition/clipboard_source.h"
 #include "app/program_config.h"
 #include "platform/accelerator_table.h"
+#include "platform/data_paths.h"
 #include "channels/channel_calibration.h"
 #include "series/series_data.h"
 
@@ -22,6 +23,8 @@ struct AppState {
 
     // Ends with "/"; file names of the system are relative to it.
     std::string workingDirectory = "./";
+    // The data files under workingDirectory; the one place their names are built.
+    DataPaths Paths() const { return DataPaths{workingDirectory}; }
     // The live configuration, profiles de-scrambled; never scrambled in place.
     ProgramConfig config;
     // Login state: the profile slot and its rights word AND 3.

@@ -58,7 +58,7 @@ void CConfigMenuDlg::OnSettings()
         return;
     // A failed read keeps the live, already readable configuration: de-scrambling it again would
     // wipe every profile.
-    if (RunProgramSettings() == IdOk && ReadProgramConfig(state_.workingDirectory + "hk240.kfg", state_.config) == 0)
+    if (RunProgramSettings() == IdOk && ReadProgramConfig(state_.Paths().Config(), state_.config) == 0)
         DescrambleProfiles(state_.config);
 }
 

@@ -1,18 +1,16 @@
 #include "app/app_state.h"
 #include "app/picture_panel_widget.h"
 #include "app/test_app.h"
+#include "platform/process_settings.h"
 
 #include <QApplication>
 
-#include <clocale>
 #include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Qt takes the C library's locale from the environment; under a Polish one "%lf" would stop at the
-    // decimal point and every typed number would be refused.
-    std::setlocale(LC_NUMERIC, "C");
+    hk240::ApplyProcessSettings();
     QApplication::setApplicationName(QStringLiteral("hk240"));
     // The same look whatever desktop the workstation runs on.
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -86,7 +86,7 @@ void CMainMenuDlg::OnInitDialog()
     setWindowIcon(ApplicationIcon());
     setWindowTitle(QString::fromUtf8(MainCaption));
 
-    const std::string configPath = state_.workingDirectory + "hk240.kfg";
+    const std::string configPath = state_.Paths().Config();
     bool read = ReadProgramConfig(configPath, state_.config) == 0;
     if (!read) {
         ShowMessage(this, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"), windowTitle(),
@@ -94,14 +94,15 @@ void CMainMenuDlg::OnInitDialog()
         ProgramConfig defaults;
         BuildDefaultProgramConfig(defaults);
         ScrambleProfiles(defaults);
-        WriteProgramConfig(configPath, defaults);
+        // A failed write shows in the reading that follows.
+        static_cast<void>(WriteProgramConfig(configPath, defaults));
         read = ReadProgramConfig(configPath, state_.config) == 0;
     }
     // Without a readable file the live configuration stays as it was: empty, no login.
     if (read)
         DescrambleProfiles(state_.config);
 
-    if (ReadCalibrationFile(state_.workingDirectory + "hk240.par", state_.calibration) != 0) {
+    if (ReadCalibrationFile(state_.Paths().Calibration(), state_.calibration) != 0) {
         ShowMessage(this,
                     QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!\nPrzed badaniami należy "
                                    "koniecznie przeprowadzić kalibrację\nwszystkich torów pomiarowych!"),

@@ -93,9 +93,9 @@ ProfileImage SerializeProfile(const UserProfile &profile);
 void DeserializeProfile(const std::uint8_t *image, UserProfile &profile);
 
 // 0 on success, -1 on failure; a missing or short file leaves `target` unchanged, a longer one is read.
-int ReadProgramConfig(const std::string &path, ProgramConfig &target);
+[[nodiscard]] int ReadProgramConfig(const std::string &path, ProgramConfig &target);
 // 0 on success, -1 on failure; a failed write keeps the previous file.
-int WriteProgramConfig(const std::string &path, const ProgramConfig &source);
+[[nodiscard]] int WriteProgramConfig(const std::string &path, const ProgramConfig &source);
 void BuildDefaultProgramConfig(ProgramConfig &target);
 
 // Profile records are scrambled in the file. Scrambling stores the check value and random filler;

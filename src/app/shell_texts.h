@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/main_caption.h"
+
 #include <array>
 #include <cstddef>
 
 namespace hk240 {
-
-// The main window's caption; also the title the single-instance message carries.
-inline constexpr const char *MainCaption = "Badanie Wytrzymałości Materiałów KORAX";
 
 // A text kept with every byte complemented in the program image (the terminator stays zero), so
 // it does not show up as plain text in the binary.

@@ -7,14 +7,22 @@
 
 namespace hk240 {
 
+// Channels 0 to 2 are the extensometers 37,5, 25,0 and 12,5 mm, 3 the encoder, 4 to 7 the force
+// ranges 1000, 400, 200 and 100 kN. Series files store the force channel as its range index.
 constexpr int ChannelCount = 8;
 constexpr int EncoderChannel = 3;
 constexpr int FirstForceChannel = 4;
+constexpr int LastForceChannel = 7;
+constexpr int ForceRangeCount = LastForceChannel - FirstForceChannel + 1;
+constexpr int Force200kNChannel = 6;
 constexpr int MaxCorrectionPoints = 16;
 
-inline bool IsForceChannel(int channel) { return channel >= 4 && channel <= 7; }
-inline bool IsElongationChannel(int channel) { return channel >= 0 && channel <= 3; }
+inline bool IsForceChannel(int channel) { return channel >= FirstForceChannel && channel <= LastForceChannel; }
+inline bool IsElongationChannel(int channel) { return channel >= 0 && channel <= EncoderChannel; }
 inline bool IsValidChannel(int channel) { return channel >= 0 && channel < ChannelCount; }
+// Force range index 0 to 3 of a force channel, and back.
+constexpr int ForceRangeIndex(int forceChannel) { return forceChannel - FirstForceChannel; }
+constexpr int ForceChannelOfRange(int rangeIndex) { return rangeIndex + FirstForceChannel; }
 
 struct ChannelInfo {
     const char *caption; // UTF-8: "ekstensometr 37,5 mm", "zakres 1000 kN", ...
@@ -67,9 +75,9 @@ void DeserializeCalibrationSet(const std::uint8_t *image, CalibrationSet &set);
 
 void BuildDefaultCalibration(CalibrationSet &set);
 // 0 on success, -1 on failure; a missing or short file leaves `set` unchanged.
-int ReadCalibrationFile(const std::string &path, CalibrationSet &set);
+[[nodiscard]] int ReadCalibrationFile(const std::string &path, CalibrationSet &set);
 // 0 on success, -1 on failure; a failed write keeps the previous file.
-int WriteCalibrationFile(const std::string &path, const CalibrationSet &set);
+[[nodiscard]] int WriteCalibrationFile(const std::string &path, const CalibrationSet &set);
 
 // Raw reading (volts, or encoder counts scaled alike) to kN or mm with the channel's record.
 double ConvertReading(const CalibrationSet &set, double reading, int channel);

@@ -2,6 +2,7 @@
 # HK240_UI_SOURCES (files ending in _dlg or _widget, and the Qt half of the platform layer).
 list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/chart_geometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/quantities.cpp
 )
 
 # The renderer and the reading panel paint with Qt although they are no windows.

@@ -31,22 +31,12 @@ bool Interpolate(const double *xs, const double *ys, int n, double x, bool exact
 double RoundForceToStep(const SampleRecord &sample, double force)
 {
     const double s = sample.forceResolution;
-    return s > 0.0 ? std::floor(force / s + 0.5) * s : force;
+    return s > 0.0 ? RoundHalfUp(force, s) : force;
 }
 
 double RoundStress(double stress)
 {
     return RoundToTenth(stress);
-}
-
-double RoundToTenth(double v)
-{
-    return std::floor(v * 10.0 + 0.5) * 0.1;
-}
-
-double RoundToHundredth(double v)
-{
-    return std::floor(v * 100.0 + 0.5) * 0.01;
 }
 
 const double *AbscissaArray(const SampleRecord &sample, int axis)

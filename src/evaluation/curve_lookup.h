@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numbers.h"
 #include "series/series_data.h"
 
 namespace hk240 {
@@ -19,12 +20,8 @@ bool IsWithinCurve(const SampleRecord &sample, double x, int axis);
 
 // floor(v / step + 0.5) * step with the specimen's force step; a step that is not positive leaves v.
 double RoundForceToStep(const SampleRecord &sample, double force);
-// floor(v * 10 + 0.5) * 0.1
+// RoundToTenth (platform/numbers.h)
 double RoundStress(double stress);
-// The roundings of shown results: floor(v * 10 + 0.5) * 0.1 and floor(v * 100 + 0.5) * 0.01. Not
-// RoundHalfUp: v / 0.1 rounds 210.45 down.
-double RoundToTenth(double v);
-double RoundToHundredth(double v);
 
 // The abscissa and ordinate arrays a quantity reads, or null for a value outside the enumerations.
 const double *AbscissaArray(const SampleRecord &sample, int axis);

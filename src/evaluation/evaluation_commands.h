@@ -9,13 +9,13 @@ namespace hk240 {
 // only on Yes; afterwards it refreshes its value panel, marks the copy as modified and redraws.
 
 enum class EvaluationCommand {
-    TakeMaxForce,       // 1022
-    TakeUpperYield,     // 1024
-    AeLeftEdge,         // 1030
-    AeRightEdge,        // 1031
-    ModulusLeftEdge,    // 1027
-    ModulusRightEdge,   // 1028
-    AutomaticEvaluation // 1042
+    TakeMaxForce,       // cmd::ChartTakeMaxForce
+    TakeUpperYield,     // cmd::ChartTakeUpperYield
+    AeLeftEdge,         // cmd::ChartAeLeftEdge
+    AeRightEdge,        // cmd::ChartAeRightEdge
+    ModulusLeftEdge,    // cmd::ChartModulusLeftEdge
+    ModulusRightEdge,   // cmd::ChartModulusRightEdge
+    AutomaticEvaluation // cmd::ChartAutomaticEvaluation (charts/chart_ids.h)
 };
 
 // The confirmation question of a command (UTF-8).

@@ -34,7 +34,7 @@ double BreakElongation(const double *a, const double *f, int n, double fmPositio
 
 double StrengthOfForce(double force, double area)
 {
-    return area > 0.0 ? std::floor(force * 1000.0 / area * 10.0 + 0.5) * 0.1 : 0.0;
+    return area > 0.0 ? RoundToTenth(force * 1000.0 / area) : 0.0;
 }
 
 void EvaluateProperties(SampleRecord &sample)

@@ -1,7 +1,6 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -88,8 +87,6 @@ bool AtomicFileWriter::Open(const std::string &path)
     CreatePathDirectories(path);
     target_ = path;
     temporary_ = path + ".XXXXXX";
-    // A file too large for the process limit must fail the write, not kill the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     const int fd = ::mkstemp(temporary_.data());
     if (fd < 0) {
         temporary_.clear();

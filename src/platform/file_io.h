@@ -16,13 +16,13 @@ void CreatePathDirectories(const std::string &path);
 
 // Reads exactly `size` bytes into a temporary and copies them to `target` only when all arrived.
 // A longer file is accepted; a missing or shorter one leaves `target` untouched.
-int ReadExactBlock(const std::string &path, void *target, size_t size);
+[[nodiscard]] int ReadExactBlock(const std::string &path, void *target, size_t size);
 
 // Reads a whole file of at most `maxSize` bytes; a larger file is a failure.
-int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_t maxSize);
+[[nodiscard]] int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_t maxSize);
 
 // Writes `size` bytes as the new content of `path` through AtomicFileWriter.
-int WriteFileAtomic(const std::string &path, const void *data, size_t size);
+[[nodiscard]] int WriteFileAtomic(const std::string &path, const void *data, size_t size);
 
 // Writes a new file beside the target and renames it over the target on Commit, so a failed
 // write never destroys the previous file. Destroying an uncommitted writer removes the temporary.
@@ -35,12 +35,12 @@ public:
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
     // Creates the directories of the path and opens the temporary. False when it cannot.
-    bool Open(const std::string &path);
+    [[nodiscard]] bool Open(const std::string &path);
     // Buffered; a failure is remembered and makes Commit fail.
     bool Write(const void *data, size_t size);
     bool Write(const std::string &text) { return Write(text.data(), text.size()); }
     // Flushes, syncs and renames into place. False (and the old file kept) on any failure.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     void Abort();
     bool Failed() const { return failed_; }
 

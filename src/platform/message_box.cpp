@@ -104,11 +104,16 @@ int ShowMessage(QWidget *parent, const QString &text, const QString &title, Mess
     return MessageService::Current().ShowMessage(parent, MessageRequest{text, title, icon, buttons, defaultButton});
 }
 
-QString DialogClassName(const QWidget &dialog)
+QString DialogClassName(const QMetaObject &dialogClass)
 {
-    const QString name = QString::fromLatin1(dialog.metaObject()->className());
+    const QString name = QString::fromLatin1(dialogClass.className());
     const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
     return colon < 0 ? name : name.mid(colon + 1);
+}
+
+QString DialogClassName(const QWidget &dialog)
+{
+    return DialogClassName(*dialog.metaObject());
 }
 
 ScriptedMessages::ScriptedMessages() : previous_(MessageService::Install(this)) {}
@@ -144,6 +149,14 @@ int ScriptedMessages::ExecDialog(ModalDialog &dialog)
 void ScriptedMessages::OnDialog(const QString &className, std::function<int(ModalDialog &)> handler)
 {
     handlers_[className].push_back(std::move(handler));
+}
+
+size_t ScriptedMessages::UnusedDialogHandlers() const
+{
+    size_t count = 0;
+    for (const auto &entry : handlers_)
+        count += entry.second.size();
+    return count;
 }
 
 } // namespace hk240

@@ -2,11 +2,14 @@
 
 #include "platform/command_ids.h"
 
+#include <QMetaObject>
 #include <QString>
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -46,6 +49,10 @@ public:
 int ShowMessage(QWidget *parent, const QString &text, const QString &title, MessageIcon icon,
                 MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);
 
+// Class name without namespace, as the scripted service names dialogs.
+QString DialogClassName(const QWidget &dialog);
+QString DialogClassName(const QMetaObject &dialogClass);
+
 // Answers in place of the user while it lives. Unanswered messages get their default button;
 // unscripted dialogs are recorded and cancelled.
 class ScriptedMessages : public MessageService
@@ -61,9 +68,21 @@ public:
 
     // The next answers to messages, in order.
     void Answer(int result) { answers_.push_back(result); }
-    // The next time a dialog of this class (name without namespace, "CLoginDlg") is run, `handler`
-    // works it in place of the user and returns its result.
+    // The next time a dialog of class `Dialog` is run, `handler` (taking a `Dialog &`) works it in
+    // place of the user and returns its result. Naming the class, not its text, makes a renamed
+    // window a build error rather than a dialog that is silently cancelled.
+    template <class Dialog, class Handler> void OnDialog(Handler handler)
+    {
+        OnDialog(DialogClassName(Dialog::staticMetaObject),
+                 [h = std::move(handler)](ModalDialog &dialog) mutable -> int {
+                     static_assert(std::is_base_of_v<ModalDialog, Dialog>);
+                     return h(static_cast<Dialog &>(dialog));
+                 });
+    }
+    // The same by class name without namespace ("CLoginDlg").
     void OnDialog(const QString &className, std::function<int(ModalDialog &)> handler);
+    // Number of scripted dialogs whose window was never run.
+    size_t UnusedDialogHandlers() const;
 
     std::vector<MessageRequest> shown;
     std::vector<QString> dialogsRun;
@@ -74,8 +93,5 @@ private:
     std::deque<int> answers_;
     std::map<QString, std::deque<std::function<int(ModalDialog &)>>> handlers_;
 };
-
-// Class name without namespace, as the scripted service names dialogs.
-QString DialogClassName(const QWidget &dialog);
 
 } // namespace hk240

@@ -79,6 +79,26 @@ double RoundHalfUp(double value, double step)
     return std::floor(value / step + 0.5) * step;
 }
 
+double RoundToTenth(double v)
+{
+    return std::floor(v * 10.0 + 0.5) * 0.1;
+}
+
+double RoundToHundredth(double v)
+{
+    return std::floor(v * 100.0 + 0.5) * 0.01;
+}
+
+double RoundToTenthDecimal(double v)
+{
+    return std::floor(v * 10.0 + 0.5) / 10.0;
+}
+
+double RoundToHundredthDecimal(double v)
+{
+    return std::floor(v * 100.0 + 0.5) / 100.0;
+}
+
 std::string NormalizeFieldText(std::string_view text, size_t maxLength)
 {
     std::string out;

@@ -1,6 +1,8 @@
 list(APPEND HK240_SYS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cp1250.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data_paths.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process_settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/numbers.cpp

@@ -1,5 +1,6 @@
 #include "reports/text_protocol.h"
 
+#include "channels/channel_calibration.h"
 #include "evaluation/curve_lookup.h"
 #include "evaluation/derived_values.h"
 #include "platform/cp1250.h"
@@ -143,7 +144,7 @@ void PutHeader(ProtocolOutput &out, const SeriesData &series)
         "Zakres pomiaru wydłużenia:\t\t12,5 mm\nDziałka elementarna pomiaru wydłużenia:\t0,002 mm\n\n",
         "Zakres pomiaru wydłużenia:\t\t100 mm\nDziałka elementarna pomiaru wydłużenia:\t0,001 mm\n\n",
     };
-    if (series.elongationChannel >= 0 && series.elongationChannel <= 3)
+    if (IsElongationChannel(series.elongationChannel))
         out.PutText(ElongationRanges[series.elongationChannel]);
 
     static constexpr const char *ForceRanges[] = {
@@ -152,8 +153,8 @@ void PutHeader(ProtocolOutput &out, const SeriesData &series)
         "Zakres pomiaru siły:\t\t\t200 kN\nDziałka elementarna pomiaru siły:\t0,01 kN\n\n",
         "Zakres pomiaru siły:\t\t\t100 kN\nDziałka elementarna pomiaru siły:\t0,01 kN\n\n",
     };
-    if (series.forceChannel >= 4 && series.forceChannel <= 7)
-        out.PutText(ForceRanges[series.forceChannel - 4]);
+    if (IsForceChannel(series.forceChannel))
+        out.PutText(ForceRanges[ForceRangeIndex(series.forceChannel)]);
 
     PutValueLine(out, "Wilgotność:\t\t\t\t", series.humidity >= 0.0, "%.01lf", series.humidity, "%");
     PutValueLine(out, "Temperatura:\t\t\t\t", series.temperature > -273.0, "%.01lf", series.temperature,
@@ -234,7 +235,7 @@ void PutSample(ProtocolOutput &out, const SeriesData &series, const SampleRecord
     PutValueLine(out, "Wartość Ax:\t\t\t", sample.elongationAx > 0.0, "%.02lf",
                  RoundToHundredth(sample.elongationAx), " %");
     // The encoder's elongation is too coarse for a modulus.
-    PutValueLine(out, "Wartość E:\t\t\t", sample.modulusE != 0.0 && series.elongationChannel != 3, "%.01lf",
+    PutValueLine(out, "Wartość E:\t\t\t", sample.modulusE != 0.0 && series.elongationChannel != EncoderChannel, "%.01lf",
                  RoundToTenth(sample.modulusE), " GPa");
     PutValueLine(out, "Wartość Rm:\t\t\t", true, "%.01lf", DisplayedTensileStrength(sample), " MPa");
     PutValueLine(out, "Wartość Rp0,05:\t\t\t", sample.stressP005 != 0.0, "%.01lf", sample.stressP005, " MPa");
@@ -269,11 +270,11 @@ std::string TextProtocolFileName(const SeriesData &series)
     return SeriesFileName(series, ".txt");
 }
 
-std::string WriteTextProtocol(const SeriesData &series)
+std::string WriteTextProtocol(const SeriesData &series, const DataPaths &paths)
 {
     const std::string path = TextProtocolFileName(series);
     AtomicFileWriter file;
-    if (!file.Open(path))
+    if (!file.Open(paths.Resolve(path)))
         return {};
     ProtocolOutput out(file);
     PutHeader(out, series);

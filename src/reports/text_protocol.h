@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_paths.h"
 #include "series/series_data.h"
 
 #include <string>
@@ -11,8 +12,9 @@ namespace hk240 {
 std::string TextProtocolFileName(const SeriesData &series);
 
 // Writes the whole series as the text protocol beside its series file and returns the path
-// written, or "" when nothing was written (a failed write keeps the previous protocol).
-std::string WriteTextProtocol(const SeriesData &series);
+// written as stored (relative), or "" when nothing was written (a failed write keeps the previous
+// protocol). The file is opened through `paths`.
+[[nodiscard]] std::string WriteTextProtocol(const SeriesData &series, const DataPaths &paths = {});
 
 // The path shown to the operator: `path` joined to the working directory unless it is absolute,
 // with "//" and "/./" collapsed.

@@ -86,7 +86,8 @@ void RecentSeriesList::Enter(std::string_view seriesPath) const
     }
     if (at != std::string::npos)
         list.resize(at);
-    WriteFileAtomic(file_, list.data(), list.size());
+    // The list is a convenience: a failed write keeps the old one and nobody is told.
+    static_cast<void>(WriteFileAtomic(file_, list.data(), list.size()));
 }
 
 std::string RecentSeriesList::HeatNumberOf(std::string_view path)

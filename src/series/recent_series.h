@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data_paths.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +13,12 @@ namespace hk240 {
 class RecentSeriesList
 {
 public:
-    static constexpr const char *DefaultFile = "./hk240.num";
     static constexpr std::string_view Separator = "#%$";
     static constexpr size_t MaxEntries = 5;
     static constexpr size_t MaxLineLength = 2047;
 
-    explicit RecentSeriesList(std::string listFile = DefaultFile) : file_(std::move(listFile)) {}
+    explicit RecentSeriesList(std::string listFile = DataPaths{}.RecentList()) : file_(std::move(listFile)) {}
+    explicit RecentSeriesList(const DataPaths &paths) : file_(paths.RecentList()) {}
 
     // The stored line (at most 2047 characters, trailing white space removed); "" when missing.
     std::string ReadLine() const;

@@ -1,5 +1,6 @@
 #include "series/series_data.h"
 
+#include "channels/channel_calibration.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
 
@@ -13,6 +14,40 @@ namespace {
 std::unique_ptr<double[]> NewCurve()
 {
     return std::unique_ptr<double[]>(new double[MaxCurvePoints]());
+}
+
+template <class Member> struct FieldType;
+template <class Record, class T> struct FieldType<T Record::*>
+{
+    using type = T;
+};
+
+constexpr size_t ListedBytes()
+{
+    size_t bytes = 0;
+    ForEachSampleField(
+        [&bytes](const char *, auto member) { bytes += sizeof(typename FieldType<decltype(member)>::type); });
+    ForEachSampleCurve(
+        [&bytes](const char *, auto member) { bytes += sizeof(typename FieldType<decltype(member)>::type); });
+    return bytes;
+}
+// What the record holds beyond its listed fields is alignment padding only; a field added to
+// SampleRecord without ForEachSampleField lands here.
+static_assert(sizeof(SampleRecord) - ListedBytes() == 14,
+              "a SampleRecord field is missing from ForEachSampleField");
+
+// Texts are copied as texts (terminated, zero-filled); byte arrays and numbers as they are.
+template <size_t N> void CopyField(char (&target)[N], const char (&source)[N])
+{
+    SetText(target, GetText(source));
+}
+template <size_t N> void CopyField(std::uint8_t (&target)[N], const std::uint8_t (&source)[N])
+{
+    std::memcpy(target, source, N);
+}
+template <class T> void CopyField(T &target, const T &source)
+{
+    target = source;
 }
 } // namespace
 
@@ -37,40 +72,10 @@ void AssignSample(SampleRecord &target, const SampleRecord &source)
 {
     if (&target == &source)
         return;
-    SetText(target.designation, GetText(source.designation));
-    target.area = source.area;
-    target.dimension1 = source.dimension1;
-    target.dimension2 = source.dimension2;
-    target.gaugeLength = source.gaugeLength;
-    target.elongationAtFm = source.elongationAtFm;
-    target.maxForce = source.maxForce;
-    target.yieldPointAt = source.yieldPointAt;
-    target.aeStart = source.aeStart;
-    target.aeEnd = source.aeEnd;
-    target.modulusFitStart = source.modulusFitStart;
-    target.modulusFitEnd = source.modulusFitEnd;
-    target.modulusE = source.modulusE;
-    target.elasticLineOrigin = source.elasticLineOrigin;
-    target.elongationAx = source.elongationAx;
-    target.forceP005 = source.forceP005;
-    target.forceP02 = source.forceP02;
-    target.forceP1 = source.forceP1;
-    target.stressP005 = source.stressP005;
-    target.stressP02 = source.stressP02;
-    target.stressP1 = source.stressP1;
-    target.elongationResolution = source.elongationResolution;
-    SetText(target.elongationFormat, GetText(source.elongationFormat));
-    target.forceResolution = source.forceResolution;
-    SetText(target.forceFormat, GetText(source.forceFormat));
-    target.inReport = source.inReport;
-    std::memcpy(target.chartSwitches, source.chartSwitches, sizeof target.chartSwitches);
-    target.pointCount = source.pointCount;
-    const size_t bytes = sizeof(double) * MaxCurvePoints;
-    std::memcpy(target.curveA.get(), source.curveA.get(), bytes);
-    std::memcpy(target.curveL.get(), source.curveL.get(), bytes);
-    std::memcpy(target.curveT.get(), source.curveT.get(), bytes);
-    std::memcpy(target.curveF.get(), source.curveF.get(), bytes);
-    std::memcpy(target.curveR.get(), source.curveR.get(), bytes);
+    ForEachSampleField([&](const char *, auto member) { CopyField(target.*member, source.*member); });
+    ForEachSampleCurve([&](const char *, auto curve) {
+        std::memcpy((target.*curve).get(), (source.*curve).get(), sizeof(double) * MaxCurvePoints);
+    });
 }
 
 void ResetSeries(SeriesData &series, std::string_view testedBy)
@@ -89,8 +94,8 @@ void ResetSeries(SeriesData &series, std::string_view testedBy)
     SetText(series.testedBy, testedBy);
     series.humidity = -1.0;
     series.temperature = -1000.0;
-    series.elongationChannel = 3;
-    series.forceChannel = 6;
+    series.elongationChannel = EncoderChannel;
+    series.forceChannel = Force200kNChannel;
     series.xScaleIndex = 2;
     series.yScaleIndex = 2;
     series.xQuantity = PercentElongation;
@@ -133,7 +138,7 @@ double TensileStrength(const SampleRecord &sample)
 
 double TensileStrengthForDisplay(const SampleRecord &sample)
 {
-    return std::floor(TensileStrength(sample) * 10.0 + 0.5) / 10.0;
+    return RoundToTenthDecimal(TensileStrength(sample));
 }
 
 } // namespace hk240

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/channel_calibration.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -61,6 +63,51 @@ struct SampleRecord
     std::unique_ptr<double[]> curveR; // stress R [MPa]
 };
 
+// Every field of a specimen but its five curves, in declaration order, as (name, member pointer).
+// The copy, the series file, the exports and the tests walk this one list, so they cannot disagree on
+// the fields; series_data.cpp refuses to build when SampleRecord holds a field this list lacks.
+template <class Visit> constexpr void ForEachSampleField(Visit &&visit)
+{
+    visit("designation", &SampleRecord::designation);
+    visit("area", &SampleRecord::area);
+    visit("dimension1", &SampleRecord::dimension1);
+    visit("dimension2", &SampleRecord::dimension2);
+    visit("gaugeLength", &SampleRecord::gaugeLength);
+    visit("elongationAtFm", &SampleRecord::elongationAtFm);
+    visit("maxForce", &SampleRecord::maxForce);
+    visit("yieldPointAt", &SampleRecord::yieldPointAt);
+    visit("aeStart", &SampleRecord::aeStart);
+    visit("aeEnd", &SampleRecord::aeEnd);
+    visit("modulusFitStart", &SampleRecord::modulusFitStart);
+    visit("modulusFitEnd", &SampleRecord::modulusFitEnd);
+    visit("modulusE", &SampleRecord::modulusE);
+    visit("elasticLineOrigin", &SampleRecord::elasticLineOrigin);
+    visit("elongationAx", &SampleRecord::elongationAx);
+    visit("forceP005", &SampleRecord::forceP005);
+    visit("forceP02", &SampleRecord::forceP02);
+    visit("forceP1", &SampleRecord::forceP1);
+    visit("stressP005", &SampleRecord::stressP005);
+    visit("stressP02", &SampleRecord::stressP02);
+    visit("stressP1", &SampleRecord::stressP1);
+    visit("elongationResolution", &SampleRecord::elongationResolution);
+    visit("elongationFormat", &SampleRecord::elongationFormat);
+    visit("forceResolution", &SampleRecord::forceResolution);
+    visit("forceFormat", &SampleRecord::forceFormat);
+    visit("inReport", &SampleRecord::inReport);
+    visit("pointCount", &SampleRecord::pointCount);
+    visit("chartSwitches", &SampleRecord::chartSwitches);
+}
+
+// The five curves, in the order A, L, t, F, R.
+template <class Visit> constexpr void ForEachSampleCurve(Visit &&visit)
+{
+    visit("curveA", &SampleRecord::curveA);
+    visit("curveL", &SampleRecord::curveL);
+    visit("curveT", &SampleRecord::curveT);
+    visit("curveF", &SampleRecord::curveF);
+    visit("curveR", &SampleRecord::curveR);
+}
+
 // Deep copy of every field and of all five arrays in full.
 void AssignSample(SampleRecord &target, const SampleRecord &source);
 
@@ -80,8 +127,8 @@ struct SeriesData
     char description[1025] = {};
     double humidity = -1.0;
     double temperature = -1000.0;
-    std::int32_t elongationChannel = 3;
-    std::int32_t forceChannel = 6;
+    std::int32_t elongationChannel = EncoderChannel;
+    std::int32_t forceChannel = Force200kNChannel;
     std::int32_t xScaleIndex = 2;
     std::int32_t yScaleIndex = 2;
     std::int32_t xQuantity = PercentElongation;

@@ -1,5 +1,6 @@
 #include "series/series_file.h"
 
+#include "channels/channel_calibration.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
@@ -11,9 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace hk240 {
@@ -69,39 +72,83 @@ private:
     size_t left_;
 };
 
-// The numeric fields of a specimen block in file order.
+// The numbers of a specimen block in file order, with the version that brought each one in.
+struct StoredNumber
+{
+    double SampleRecord::*member;
+    int sinceVersion;
+};
+constexpr StoredNumber StoredNumbers[] = {
+    {&SampleRecord::dimension1, 10},      {&SampleRecord::dimension2, 10},
+    {&SampleRecord::gaugeLength, 10},     {&SampleRecord::maxForce, 10},
+    {&SampleRecord::elongationAtFm, 10},  {&SampleRecord::yieldPointAt, 10},
+    {&SampleRecord::aeStart, 10},         {&SampleRecord::aeEnd, 10},
+    {&SampleRecord::modulusFitStart, 10}, {&SampleRecord::modulusFitEnd, 10},
+    {&SampleRecord::modulusE, 10},        {&SampleRecord::elasticLineOrigin, 10},
+    {&SampleRecord::elongationAx, 10},    {&SampleRecord::forceP005, 12},
+    {&SampleRecord::stressP005, 10},      {&SampleRecord::forceP02, 12},
+    {&SampleRecord::stressP02, 10},       {&SampleRecord::forceP1, 12},
+    {&SampleRecord::stressP1, 10},        {&SampleRecord::elongationResolution, 10},
+    {&SampleRecord::forceResolution, 10},
+};
+static_assert(std::size(StoredNumbers) == SampleDoubles);
+
+template <class A, class B> constexpr bool SameMember(A a, B b)
+{
+    if constexpr (std::is_same_v<A, B>)
+        return a == b;
+    else
+        return false;
+}
+
+// Every field of the record is in the block or follows from it on loading (the area from the
+// dimensions, the formats from the resolutions); a new field has to be placed in one or the other.
+constexpr bool EveryFieldStoredOrDerived()
+{
+    bool ok = true;
+    ForEachSampleField([&ok](const char *, auto member) {
+        bool found =
+            SameMember(member, &SampleRecord::designation) || SameMember(member, &SampleRecord::area) ||
+            SameMember(member, &SampleRecord::elongationFormat) ||
+            SameMember(member, &SampleRecord::forceFormat) || SameMember(member, &SampleRecord::pointCount) ||
+            SameMember(member, &SampleRecord::inReport) || SameMember(member, &SampleRecord::chartSwitches);
+        for (const StoredNumber &n : StoredNumbers)
+            found = found || SameMember(member, n.member);
+        ok = ok && found;
+    });
+    return ok;
+}
+static_assert(EveryFieldStoredOrDerived(), "a SampleRecord field is neither stored nor derived");
+
+// A specimen block as read, taken over only when the whole image is valid.
 struct SampleBlock
 {
     std::string_view designation;
-    double dimension1 = 0, dimension2 = 0, gaugeLength = 0, maxForce = 0, elongationAtFm = 0;
-    double yieldPointAt = 0, aeStart = 0, aeEnd = 0, modulusFitStart = 0, modulusFitEnd = 0;
-    double modulusE = 0, elasticLineOrigin = 0, elongationAx = 0;
-    double forceP005 = 0, stressP005 = 0, forceP02 = 0, stressP02 = 0, forceP1 = 0, stressP1 = 0;
-    double elongationResolution = 0, forceResolution = 0;
+    double numbers[SampleDoubles] = {};
     std::int32_t pointCount = 0;
     std::uint8_t inReport = 1;
     const std::uint8_t *chartSwitches = nullptr;
     const std::uint8_t *points = nullptr;
+
+    double Number(double SampleRecord::*member) const
+    {
+        for (size_t i = 0; i < SampleDoubles; ++i)
+            if (StoredNumbers[i].member == member)
+                return numbers[i];
+        return 0.0;
+    }
 };
 
 bool ReadSampleBlock(ImageReader &r, int version, SampleBlock &b)
 {
     if (!r.Text8(MaxDesignation, b.designation))
         return false;
-    for (double *d : {&b.dimension1, &b.dimension2, &b.gaugeLength, &b.maxForce, &b.elongationAtFm,
-                      &b.yieldPointAt, &b.aeStart, &b.aeEnd, &b.modulusFitStart, &b.modulusFitEnd,
-                      &b.modulusE, &b.elasticLineOrigin, &b.elongationAx}) {
-        if (!r.Get(*d))
+    for (size_t i = 0; i < SampleDoubles; ++i)
+        if (version >= StoredNumbers[i].sinceVersion && !r.Get(b.numbers[i]))
             return false;
-    }
-    const bool hasForces = version >= 12;
-    if ((hasForces && !r.Get(b.forceP005)) || !r.Get(b.stressP005) || (hasForces && !r.Get(b.forceP02)) ||
-        !r.Get(b.stressP02) || (hasForces && !r.Get(b.forceP1)) || !r.Get(b.stressP1))
-        return false;
     // NaN fails these as well.
-    if (!r.Get(b.elongationResolution) || !(b.elongationResolution > 0.0))
-        return false;
-    if (!r.Get(b.forceResolution) || !(b.forceResolution > 0.0))
+    if (!(b.Number(&SampleRecord::elongationResolution) > 0.0) ||
+        !(b.Number(&SampleRecord::forceResolution) > 0.0))
         return false;
     if (!r.Get(b.pointCount) || b.pointCount < 0 || b.pointCount >= MaxCurvePoints)
         return false;
@@ -114,24 +161,9 @@ bool ReadSampleBlock(ImageReader &r, int version, SampleBlock &b)
 void StoreSample(const SampleBlock &b, int version, std::int32_t shape, SampleRecord &s)
 {
     SetText(s.designation, b.designation);
-    s.dimension1 = b.dimension1;
-    s.dimension2 = b.dimension2;
-    s.gaugeLength = b.gaugeLength;
-    s.maxForce = b.maxForce;
-    s.elongationAtFm = b.elongationAtFm;
-    s.yieldPointAt = b.yieldPointAt;
-    s.aeStart = b.aeStart;
-    s.aeEnd = b.aeEnd;
-    s.modulusFitStart = b.modulusFitStart;
-    s.modulusFitEnd = b.modulusFitEnd;
-    s.modulusE = b.modulusE;
-    s.elasticLineOrigin = b.elasticLineOrigin;
-    s.elongationAx = b.elongationAx;
-    s.stressP005 = b.stressP005;
-    s.stressP02 = b.stressP02;
-    s.stressP1 = b.stressP1;
-    s.elongationResolution = b.elongationResolution;
-    s.forceResolution = b.forceResolution;
+    for (size_t i = 0; i < SampleDoubles; ++i)
+        if (version >= StoredNumbers[i].sinceVersion)
+            s.*StoredNumbers[i].member = b.numbers[i];
     s.pointCount = b.pointCount;
     s.inReport = b.inReport;
     std::memcpy(s.chartSwitches, b.chartSwitches, sizeof s.chartSwitches);
@@ -152,11 +184,7 @@ void StoreSample(const SampleBlock &b, int version, std::int32_t shape, SampleRe
     }
 
     s.area = ComputeArea(shape, s.dimension1, s.dimension2);
-    if (version >= 12) {
-        s.forceP005 = b.forceP005;
-        s.forceP02 = b.forceP02;
-        s.forceP1 = b.forceP1;
-    } else {
+    if (version < 12) {
         // Older files carry only the strengths; the forces follow from the area.
         s.forceP005 = s.stressP005 * s.area * 0.001;
         s.forceP02 = s.stressP02 * s.area * 0.001;
@@ -195,9 +223,9 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
     if (version >= 12 && (!r.Get(humidity) || !r.Get(temperature)))
         return false;
     std::int32_t elongationChannel = 0, forceRange = 0, xQuantity = 0, yQuantity = 0, xScale = 0, yScale = 0;
-    if (!r.Get(elongationChannel) || elongationChannel < 0 || elongationChannel > 3)
+    if (!r.Get(elongationChannel) || !IsElongationChannel(elongationChannel))
         return false;
-    if (!r.Get(forceRange) || forceRange < 0 || forceRange > 3)
+    if (!r.Get(forceRange) || !IsForceChannel(ForceChannelOfRange(forceRange)))
         return false;
     if (!r.Get(xQuantity) || !r.Get(yQuantity) || !r.Get(xScale) || !r.Get(yScale))
         return false;
@@ -222,7 +250,7 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
         out->humidity = humidity;
         out->temperature = temperature;
         out->elongationChannel = elongationChannel;
-        out->forceChannel = forceRange + 4;
+        out->forceChannel = ForceChannelOfRange(forceRange);
         out->xQuantity = xQuantity;
         out->yQuantity = yQuantity;
         out->xScaleIndex = xScale;
@@ -297,7 +325,7 @@ bool IsWritable(const SeriesData &s)
 {
     if (s.crossSectionShape < Rectangular || s.crossSectionShape > Arbitrary)
         return false;
-    if (s.elongationChannel < 0 || s.elongationChannel > 3 || s.forceChannel < 4 || s.forceChannel > 7)
+    if (!IsElongationChannel(s.elongationChannel) || !IsForceChannel(s.forceChannel))
         return false;
     if (s.sampleCount < 0 || s.sampleCount > MaxSamplesPerSeries)
         return false;
@@ -347,7 +375,7 @@ template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
     put(s.humidity);
     put(s.temperature);
     put(std::int32_t{s.elongationChannel});
-    put(std::int32_t{s.forceChannel - 4});
+    put(std::int32_t{ForceRangeIndex(s.forceChannel)});
     put(std::int32_t{s.xQuantity});
     put(std::int32_t{s.yQuantity});
     put(std::int32_t{s.xScaleIndex});
@@ -364,13 +392,8 @@ template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
         const SampleRecord &x = s.samples[k];
         n = 0;
         text8(GetText(x.designation), MaxDesignation);
-        for (double d : {x.dimension1,      x.dimension2,    x.gaugeLength, x.maxForce,
-                         x.elongationAtFm,  x.yieldPointAt,  x.aeStart,     x.aeEnd,
-                         x.modulusFitStart, x.modulusFitEnd, x.modulusE,    x.elasticLineOrigin,
-                         x.elongationAx,    x.forceP005,     x.stressP005,  x.forceP02,
-                         x.stressP02,       x.forceP1,       x.stressP1,    x.elongationResolution,
-                         x.forceResolution})
-            put(d);
+        for (const StoredNumber &number : StoredNumbers)
+            put(x.*number.member);
         put(std::int32_t{x.pointCount});
         put(std::uint8_t{x.inReport});
         bytes(x.chartSwitches, sizeof x.chartSwitches);
@@ -464,12 +487,12 @@ std::string SeriesFileName(const SeriesData &series, std::string_view extension)
     return SeriesFileName(GetText(series.testDate), GetText(series.heatNumber), extension);
 }
 
-bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber)
+bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber, const DataPaths &paths)
 {
     struct stat st
     {
     };
-    return ::stat(SeriesFileName(testDate, heatNumber).c_str(), &st) == 0;
+    return ::stat(paths.Resolve(SeriesFileName(testDate, heatNumber)).c_str(), &st) == 0;
 }
 
 bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out)
@@ -485,21 +508,21 @@ bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out)
     return true;
 }
 
-int SaveSeries(SeriesData &series, bool recordInList)
+int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths)
 {
     const std::string path =
         series.filePath[0] != 0 ? std::string(GetText(series.filePath)) : SeriesFileName(series);
     if (!IsWritable(series))
         return -1;
     AtomicFileWriter writer;
-    if (!writer.Open(path))
+    if (!writer.Open(paths.Resolve(path)))
         return -1;
     if (!EncodeSeries(series, [&](const void *data, size_t size) { return writer.Write(data, size); }))
         return -1;
     if (!writer.Commit())
         return -1;
     if (recordInList)
-        RecentSeriesList().Enter(path);
+        RecentSeriesList(paths).Enter(path);
     series.isNew = 0;
     return 0;
 }
@@ -512,7 +535,7 @@ int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size)
     return 0;
 }
 
-int LoadSeries(SeriesData &series, const std::string &path)
+int LoadSeries(SeriesData &series, const std::string &path, const DataPaths &paths)
 {
     // filePath names the file later saves go to; a cut path would name another file.
     if (path.size() >= sizeof series.filePath)
@@ -520,7 +543,7 @@ int LoadSeries(SeriesData &series, const std::string &path)
     struct stat st
     {
     };
-    const int fd = OpenRegularFile(path, st);
+    const int fd = OpenRegularFile(paths.Resolve(path), st);
     if (fd < 0)
         return -1;
     const size_t want =
@@ -545,23 +568,23 @@ std::string CompanionFilePath(std::string_view filePath)
     return companion;
 }
 
-int CopySeriesFile(const SeriesData &series, bool failIfExists)
+CopySeriesResult CopySeriesFile(const SeriesData &series, bool failIfExists, const DataPaths &paths)
 {
     const std::string_view filePath = GetText(series.filePath);
     if (filePath.empty())
-        return -3;
+        return SeriesHasNoFile;
     if (filePath.find("kopia.bin") != std::string_view::npos)
-        return -1;
-    const std::string source(filePath);
-    const std::string companion = CompanionFilePath(filePath);
+        return SeriesIsCompanion;
+    const std::string source = paths.Resolve(filePath);
+    const std::string companion = paths.Resolve(CompanionFilePath(filePath));
     struct stat st
     {
     };
     if (failIfExists && ::lstat(companion.c_str(), &st) == 0)
-        return -2;
+        return SeriesCopyFailed;
     const int fd = OpenRegularFile(source, st);
     if (fd < 0)
-        return -2;
+        return SeriesCopyFailed;
     AtomicFileWriter writer;
     bool ok = writer.Open(companion);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[1 << 16]);
@@ -575,7 +598,7 @@ int CopySeriesFile(const SeriesData &series, bool failIfExists)
             ok = writer.Write(buffer.get(), static_cast<size_t>(n));
     }
     ::close(fd);
-    return ok && writer.Commit() ? 0 : -2;
+    return ok && writer.Commit() ? SeriesCopied : SeriesCopyFailed;
 }
 
 } // namespace hk240

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_paths.h"
 #include "series/series_data.h"
 
 #include <cstddef>
@@ -42,29 +43,36 @@ constexpr size_t MaxFileSize = MaxHeaderSize + MaxSamplesPerSeries * MaxSampleSi
 std::string SeriesFileName(std::string_view testDate, std::string_view heatNumber,
                            std::string_view extension = ".bin");
 std::string SeriesFileName(const SeriesData &series, std::string_view extension = ".bin");
-bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber);
+bool SeriesFileExists(std::string_view testDate, std::string_view heatNumber, const DataPaths &paths = {});
 
 // The version-12 file image of the series. False when the series breaks a limit the reader
 // checks (such a file could not be loaded again); `out` is then empty.
-bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
+[[nodiscard]] bool BuildSeriesImage(const SeriesData &series, std::vector<std::uint8_t> &out);
 
 // Writes the series to `filePath`, or to SeriesFileName when that is empty, through a temporary
 // file: a failed save keeps the previous file. On success clears isNew and, with `recordInList`,
-// enters the path in the recent-series list. 0 or -1.
-int SaveSeries(SeriesData &series, bool recordInList);
+// enters the path (as stored, relative) in the recent-series list. Paths are taken from `paths`.
+// 0 or -1.
+[[nodiscard]] int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths = {});
 
 // Takes over a whole series image (versions 10 to 12) only when every check passed; a refused
 // image leaves `series` exactly as it was. isNew and filePath are not touched. 0 or -1.
-int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size);
+[[nodiscard]] int LoadSeriesImage(SeriesData &series, const std::uint8_t *data, size_t size);
 // Loads the series file at `path`; on success isNew = 0 and filePath = path. A failed load
 // (missing, unreadable, malformed file or a path longer than 256 bytes) leaves `series` as it was.
-int LoadSeries(SeriesData &series, const std::string &path);
+// `path` is kept as given and opened through `paths`.
+[[nodiscard]] int LoadSeries(SeriesData &series, const std::string &path, const DataPaths &paths = {});
 
 // Companion path of a series file: "./2005/03/12_2005.bin" gives "./2005/03/12_2005kopia.bin".
 std::string CompanionFilePath(std::string_view filePath);
-// Preserves the original series file before recorded data is altered:
-// -3 no file behind the series, -1 the series is itself a companion, -2 the copy failed (the
-// companion exists already with `failIfExists`, or an I/O error), 0 copied.
-int CopySeriesFile(const SeriesData &series, bool failIfExists);
+// Preserves the original series file before recorded data is altered.
+enum CopySeriesResult : int {
+    SeriesCopied = 0,
+    SeriesIsCompanion = -1, // the series is itself a companion
+    SeriesCopyFailed = -2,  // the companion exists already with `failIfExists`, or an I/O error
+    SeriesHasNoFile = -3,
+};
+[[nodiscard]] CopySeriesResult CopySeriesFile(const SeriesData &series, bool failIfExists,
+                                              const DataPaths &paths = {});
 
 } // namespace hk240

@@ -1,3 +1,4 @@
+#include "platform/process_settings.h"
 #include "simulator/curve_replay.h"
 #include "simulator/simulator_dlg.h"
 #include "tool/curve_csv.h"
@@ -7,7 +8,6 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 
-#include <clocale>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -49,7 +49,7 @@ std::unique_ptr<CurveReplay> LoadReplay(ReplayOptions &o)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    ApplyProcessSettings();
 
     CLI::App cli{
         "HK240 Ctrl: publishes force and elongation for the workstation on the clipboard, set by hand "

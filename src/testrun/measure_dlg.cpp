@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace hk240 {
 
@@ -34,8 +35,9 @@ QString Utf8(const char *text)
 } // namespace
 
 CMeasureDlg::CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, CAcquisition &engine,
-                         SeriesData &series, const CalibrationSet &calibration, TestRun::Sampling sampling)
-    : ModalDialog(parent, accelerators), run_(engine, series, calibration), sampling_(sampling), renderer_(1)
+                         SeriesData &series, const CalibrationSet &calibration, TestRun::Sampling sampling,
+                         DataPaths paths)
+    : ModalDialog(parent, accelerators), run_(engine, series, calibration), sampling_(sampling), paths_(std::move(paths)), renderer_(1)
 {
     setObjectName(QStringLiteral("measure"));
     setWindowTitle(QStringLiteral("Pomiar"));
@@ -91,11 +93,11 @@ CMeasureDlg::CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, 
         buttons->addWidget(b);
         return b;
     };
-    addButton("Rozpocznij pomiar <R>", measure::StartCommand, "start")->setDefault(true);
-    addButton("Koniec pomiaru \n wydłużenia <W>", measure::EndElongationCommand, "endElongation");
-    addButton("Tarowanie siły <T>", measure::ForceTareCommand, "forceTare");
-    addButton("Tarowanie\n wydłużenia <A>", measure::ElongationTareCommand, "elongationTare");
-    addButton("Zakończ pomiar <Z>", measure::FinishCommand, "finish");
+    addButton("Rozpocznij pomiar <R>", cmd::MeasureStart, "start")->setDefault(true);
+    addButton("Koniec pomiaru \n wydłużenia <W>", cmd::MeasureEndElongation, "endElongation");
+    addButton("Tarowanie siły <T>", cmd::MeasureForceTare, "forceTare");
+    addButton("Tarowanie\n wydłużenia <A>", cmd::MeasureElongationTare, "elongationTare");
+    addButton("Zakończ pomiar <Z>", cmd::MeasureFinish, "finish");
     buttons->addSpacing(24);
     addButton("Rezygnacja <Esc>", IdCancel, "cancel");
     addButton("Pomoc <F1>", IdHelp, "help");
@@ -103,11 +105,11 @@ CMeasureDlg::CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, 
     buttonsBox->setFixedWidth(190);
     layout->addWidget(buttonsBox);
 
-    OnCommand(measure::StartCommand, [this] { OnStart(); });
-    OnCommand(measure::EndElongationCommand, [this] { OnEndElongation(); });
-    OnCommand(measure::ForceTareCommand, [this] { OnForceTare(); });
-    OnCommand(measure::ElongationTareCommand, [this] { OnElongationTare(); });
-    OnCommand(measure::FinishCommand, [this] { OnFinish(); });
+    OnCommand(cmd::MeasureStart, [this] { OnStart(); });
+    OnCommand(cmd::MeasureEndElongation, [this] { OnEndElongation(); });
+    OnCommand(cmd::MeasureForceTare, [this] { OnForceTare(); });
+    OnCommand(cmd::MeasureElongationTare, [this] { OnElongationTare(); });
+    OnCommand(cmd::MeasureFinish, [this] { OnFinish(); });
 }
 
 CMeasureDlg::~CMeasureDlg()
@@ -161,7 +163,7 @@ void CMeasureDlg::OnTimer(int id)
     if (tick.curveAdded && !evaluating_)
         DrawChart();
     if (tick.elongationEnded)
-        ShowButtons(measure::FinishCommand);
+        ShowButtons(cmd::MeasureFinish);
 }
 
 void CMeasureDlg::ShowPanels(const LiveTexts &texts, bool highlights)
@@ -195,11 +197,11 @@ void CMeasureDlg::DrawChart()
 void CMeasureDlg::ShowButtons(int next)
 {
     const TestRunButtons &b = run_.Buttons();
-    const std::pair<int, bool> states[] = {{measure::StartCommand, b.start},
-                                           {measure::EndElongationCommand, b.endElongation},
-                                           {measure::ForceTareCommand, b.forceTare},
-                                           {measure::ElongationTareCommand, b.elongationTare},
-                                           {measure::FinishCommand, b.finish}};
+    const std::pair<int, bool> states[] = {{cmd::MeasureStart, b.start},
+                                           {cmd::MeasureEndElongation, b.endElongation},
+                                           {cmd::MeasureForceTare, b.forceTare},
+                                           {cmd::MeasureElongationTare, b.elongationTare},
+                                           {cmd::MeasureFinish, b.finish}};
     QWidget *focused = focusWidget();
     bool focusLost = false;
     for (const auto &[id, enabled] : states) {
@@ -247,13 +249,13 @@ void CMeasureDlg::OnStart()
     const TareResult result = run_.StartRecording();
     ShowTareRefusal(result);
     if (result == TareResult::Done)
-        ShowButtons(measure::FinishCommand);
+        ShowButtons(cmd::MeasureFinish);
 }
 
 void CMeasureDlg::OnEndElongation()
 {
     if (run_.EndElongation())
-        ShowButtons(measure::FinishCommand);
+        ShowButtons(cmd::MeasureFinish);
 }
 
 void CMeasureDlg::OnFinish()
@@ -292,7 +294,7 @@ void CMeasureDlg::AcceptAndSave()
 
 void CMeasureDlg::SaveAgain()
 {
-    if (run_.Save(true) == SaveResult::Saved) {
+    if (run_.Save(true, paths_) == SaveResult::Saved) {
         EndDialog(IdOk);
         return;
     }
@@ -309,7 +311,7 @@ void CMeasureDlg::OnCancel()
     if (!Question(AbortQuestionText, IdNo))
         return;
     run_.ConfirmAbort();
-    ShowButtons(measure::StartCommand);
+    ShowButtons(cmd::MeasureStart);
     DrawChart();
 }
 
@@ -328,7 +330,7 @@ void CMeasureDlg::done(int result)
 int RunMeasureWindow(AppState &state, QWidget *parent)
 {
     CMeasureDlg dialog(parent, state.Accelerators(TestRunTable), state.acquisition, state.series,
-                       state.calibration);
+                       state.calibration, TestRun::Sampling::Thread, state.Paths());
     return dialog.DoModal();
 }
 

@@ -19,9 +19,9 @@ class CMeasureDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, CAcquisition &engine,
-                SeriesData &series, const CalibrationSet &calibration,
-                TestRun::Sampling sampling = TestRun::Sampling::Thread);
+    CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, CAcquisition &engine, SeriesData &series,
+                const CalibrationSet &calibration, TestRun::Sampling sampling = TestRun::Sampling::Thread,
+                DataPaths paths = {});
     ~CMeasureDlg() override;
 
     const TestRun &Run() const { return run_; }
@@ -53,6 +53,7 @@ private:
 
     TestRun run_;
     TestRun::Sampling sampling_;
+    DataPaths paths_;
     ChartRenderer renderer_;
     ReadingPanel panels_[5];
     ChartWidget *panelControls_[5] = {};

@@ -1,13 +1,17 @@
 #pragma once
 
-namespace hk240::measure {
+namespace hk240::cmd {
 
-// Command ids of the test run window's buttons (its keys send the same ids).
-constexpr int StartCommand = 1039;
-constexpr int EndElongationCommand = 1040;
-constexpr int ForceTareCommand = 1041;
-constexpr int FinishCommand = 1042;
-constexpr int ElongationTareCommand = 1043;
+// The test run window's buttons and keys.
+constexpr int MeasureStart = 1039;          // "Rozpocznij pomiar <R>"
+constexpr int MeasureEndElongation = 1040;  // "Koniec pomiaru \n wydłużenia <W>"
+constexpr int MeasureForceTare = 1041;      // "Tarowanie siły <T>"
+constexpr int MeasureFinish = 1042;         // "Zakończ pomiar <Z>"
+constexpr int MeasureElongationTare = 1043; // "Tarowanie\n wydłużenia <A>"
+
+} // namespace hk240::cmd
+
+namespace hk240::measure {
 
 // The window's 40 ms refresh.
 constexpr int RefreshTimer = 1;

@@ -336,11 +336,11 @@ void TestRun::Accept()
     EvaluateProperties(target);
 }
 
-SaveResult TestRun::Save(bool recordInList)
+SaveResult TestRun::Save(bool recordInList, const DataPaths &paths)
 {
     if (state_ != TestRunState::Evaluating && state_ != TestRunState::SaveFailed)
         return SaveResult::Failed;
-    if (SaveSeries(series_, recordInList) != 0) {
+    if (SaveSeries(series_, recordInList, paths) != 0) {
         state_ = TestRunState::SaveFailed;
         buttons_ = TestRunButtons{false, false, false, false, true};
         return SaveResult::Failed;

@@ -3,6 +3,7 @@
 #include "acquisition/acquisition.h"
 #include "channels/channel_calibration.h"
 #include "charts/chart_geometry.h"
+#include "platform/data_paths.h"
 #include "series/series_data.h"
 
 #include <cstdint>
@@ -119,7 +120,7 @@ public:
     // the chart's scales taken back, the printed chart scaled anew, the specimen evaluated.
     void Accept();
     // Writes the series after Accept; on failure the operator may save again or leave.
-    [[nodiscard]] SaveResult Save(bool recordInList);
+    [[nodiscard]] SaveResult Save(bool recordInList, const DataPaths &paths = {});
     // The window closes with Cancel: a specimen counted by a failed save is taken back out of the
     // series, so memory and file agree.
     void Leave();

@@ -50,16 +50,16 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
     if (save) {
         const std::string companion = CompanionFilePath(GetText(series->filePath));
         switch (CopySeriesFile(*series, true)) {
-        case 0:
+        case SeriesCopied:
             companionNote = "original kept in " + companion + "\n";
             break;
-        case -2:
+        case SeriesCopyFailed:
             // The companion exists from an earlier alteration and keeps the first original; without
             // it the copy itself failed and the original must not be overwritten.
             if (!std::filesystem::exists(companion))
                 throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
             break;
-        case -1:
+        case SeriesIsCompanion:
             throw ToolError(AtLine(path, 0,
                                    "refused: this companion file keeps the original, unaltered series; copy it "
                                    "under another name to work on it"));

@@ -7,6 +7,8 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <cmath>
 #include <sstream>
@@ -17,6 +19,20 @@ namespace hk240 {
 namespace {
 
 template <size_t N> std::string Utf8(const char (&buffer)[N]) { return Cp1250ToUtf8(GetText(buffer)); }
+
+// A specimen field as JSON: texts in UTF-8, byte arrays as lists of numbers.
+template <size_t N> nlohmann::ordered_json JsonField(const char (&text)[N])
+{
+    return Utf8(text);
+}
+template <size_t N> nlohmann::ordered_json JsonField(const std::uint8_t (&bytes)[N])
+{
+    return std::vector<int>(std::begin(bytes), std::end(bytes));
+}
+template <class T> nlohmann::ordered_json JsonField(const T &value)
+{
+    return value;
+}
 
 size_t DisplayWidth(const std::string &utf8)
 {
@@ -206,34 +222,7 @@ nlohmann::ordered_json SeriesToJson(const SeriesData &series, bool withCurves)
     for (int k = 0; k < count; ++k) {
         const SampleRecord &s = series.samples[k];
         nlohmann::ordered_json o;
-        o["designation"] = Utf8(s.designation);
-        o["area"] = s.area;
-        o["dimension1"] = s.dimension1;
-        o["dimension2"] = s.dimension2;
-        o["gaugeLength"] = s.gaugeLength;
-        o["elongationAtFm"] = s.elongationAtFm;
-        o["maxForce"] = s.maxForce;
-        o["yieldPointAt"] = s.yieldPointAt;
-        o["aeStart"] = s.aeStart;
-        o["aeEnd"] = s.aeEnd;
-        o["modulusFitStart"] = s.modulusFitStart;
-        o["modulusFitEnd"] = s.modulusFitEnd;
-        o["modulusE"] = s.modulusE;
-        o["elasticLineOrigin"] = s.elasticLineOrigin;
-        o["elongationAx"] = s.elongationAx;
-        o["forceP005"] = s.forceP005;
-        o["forceP02"] = s.forceP02;
-        o["forceP1"] = s.forceP1;
-        o["stressP005"] = s.stressP005;
-        o["stressP02"] = s.stressP02;
-        o["stressP1"] = s.stressP1;
-        o["elongationResolution"] = s.elongationResolution;
-        o["elongationFormat"] = std::string(GetText(s.elongationFormat));
-        o["forceResolution"] = s.forceResolution;
-        o["forceFormat"] = std::string(GetText(s.forceFormat));
-        o["inReport"] = s.inReport;
-        o["pointCount"] = s.pointCount;
-        o["chartSwitches"] = std::vector<int>(std::begin(s.chartSwitches), std::end(s.chartSwitches));
+        ForEachSampleField([&](const char *name, auto member) { o[name] = JsonField(s.*member); });
         const DerivedValues d = DeriveValues(s);
         o["Rm"] = d.rm;
         o["FeH"] = d.feh;
@@ -241,11 +230,9 @@ nlohmann::ordered_json SeriesToJson(const SeriesData &series, bool withCurves)
         o["Ae"] = d.ae;
         if (withCurves) {
             const auto n = static_cast<size_t>(std::max(0, s.pointCount));
-            o["curveA"] = std::vector<double>(s.curveA.get(), s.curveA.get() + n);
-            o["curveL"] = std::vector<double>(s.curveL.get(), s.curveL.get() + n);
-            o["curveT"] = std::vector<double>(s.curveT.get(), s.curveT.get() + n);
-            o["curveF"] = std::vector<double>(s.curveF.get(), s.curveF.get() + n);
-            o["curveR"] = std::vector<double>(s.curveR.get(), s.curveR.get() + n);
+            ForEachSampleCurve([&](const char *name, auto curve) {
+                o[name] = std::vector<double>((s.*curve).get(), (s.*curve).get() + n);
+            });
         }
         samples.push_back(std::move(o));
     }

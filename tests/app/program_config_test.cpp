@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/numbers.h"
+#include "platform/process_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,7 @@ TEST_F(ConfigFile, WriteCreatesDirectoriesAndFailureKeepsOldFile)
     const std::vector<std::uint8_t> before = ReadBytes();
     // A file-size limit below the image makes the write fail half-way.
     struct rlimit saved {};
+    ApplyProcessSettings(); // as each program does in its main
     ::getrlimit(RLIMIT_FSIZE, &saved);
     struct rlimit small = saved;
     small.rlim_cur = 4096;

@@ -65,17 +65,17 @@ protected:
         for (const UserProfile &p : profiles)
             c.profiles[c.profileCount++] = p;
         ScrambleProfiles(c);
-        ASSERT_EQ(WriteProgramConfig(state->workingDirectory + "hk240.kfg", c), 0);
+        ASSERT_EQ(WriteProgramConfig(state->Paths().Config(), c), 0);
         CalibrationSet cal;
         BuildDefaultCalibration(cal);
         cal.channels[5].calibrated = 1;
-        ASSERT_EQ(WriteCalibrationFile(state->workingDirectory + "hk240.par", cal), 0);
+        ASSERT_EQ(WriteCalibrationFile(state->Paths().Calibration(), cal), 0);
     }
 
     // Runs the main menu until its login step is over, then `work` acts in it; the menu then closes.
     void RunMainMenu(const std::function<void(CMainMenuDlg &)> &work)
     {
-        script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CMainMenuDlg>([&](ModalDialog &d) {
             auto &menu = static_cast<CMainMenuDlg &>(d);
             EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
             if (menu.result() == 0)
@@ -113,9 +113,9 @@ TEST_F(Shell, FirstStartWritesDefaultsAndAsksForLogin)
 {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
-    script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("admin", ""));
+    script.OnDialog<CLoginDlg>(LoginAs("admin", ""));
     bool sawMenu = false;
-    script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &d) {
+    script.OnDialog<CMainMenuDlg>([&](ModalDialog &d) {
         auto &menu = static_cast<CMainMenuDlg &>(d);
         EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
         sawMenu = true;
@@ -146,7 +146,7 @@ TEST_F(Shell, FirstStartWritesDefaultsAndAsksForLogin)
 TEST_F(Shell, LoginRulesInTheWindow)
 {
     WriteFiles({Profile("admin", "", 0), Profile("jan", "Sekret", 2), Profile("jan", "Sekret", 1)}, 1);
-    ASSERT_EQ(ReadProgramConfig(state->workingDirectory + "hk240.kfg", state->config), 0);
+    ASSERT_EQ(ReadProgramConfig(state->Paths().Config(), state->config), 0);
     DescrambleProfiles(state->config);
 
     CLoginDlg login(nullptr, *state);
@@ -207,13 +207,13 @@ TEST_F(Shell, RightsReachTheMenus)
 {
     for (int rights = 0; rights < 4; ++rights) {
         WriteFiles({Profile("admin", "", 0), Profile("u", "p", rights)}, 1);
-        script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("u", "p"));
+        script.OnDialog<CLoginDlg>(LoginAs("u", "p"));
         const bool configuration = rights != 2;
         const bool settings = rights != 1;
         RunMainMenu([&](CMainMenuDlg &menu) {
             EXPECT_EQ(Enabled(&menu, "configuration"), configuration) << rights;
             EXPECT_TRUE(Enabled(&menu, "archive"));
-            script.OnDialog(QStringLiteral("CConfigMenuDlg"), [&](ModalDialog &config) {
+            script.OnDialog<CConfigMenuDlg>([&](ModalDialog &config) {
                 EXPECT_TRUE(Enabled(&config, "calibration"));
                 EXPECT_EQ(Enabled(&config, "settings"), settings) << rights;
                 return IdCancel;
@@ -230,10 +230,10 @@ TEST_F(Shell, RightsReachTheMenus)
 TEST_F(Shell, ReloginCancelKeepsTheUserAndExitNeedsYes)
 {
     WriteFiles({Profile("admin", "", 0), Profile("pom", "1", 2)}, 1);
-    script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("pom", "1"));
+    script.OnDialog<CLoginDlg>(LoginAs("pom", "1"));
     RunMainMenu([&](CMainMenuDlg &menu) {
         EXPECT_FALSE(Enabled(&menu, "configuration"));
-        script.OnDialog(QStringLiteral("CLoginDlg"), [](ModalDialog &d) {
+        script.OnDialog<CLoginDlg>([](ModalDialog &d) {
             PressKey(&d, Qt::Key_Escape);
             return d.result();
         });
@@ -242,7 +242,7 @@ TEST_F(Shell, ReloginCancelKeepsTheUserAndExitNeedsYes)
         EXPECT_EQ(state->currentRights, 2);
         EXPECT_EQ(menu.result(), 0); // still open
 
-        script.OnDialog(QStringLiteral("CLoginDlg"), LoginAs("admin", ""));
+        script.OnDialog<CLoginDlg>(LoginAs("admin", ""));
         PressKey(&menu, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(state->currentProfileIndex, 0);
         EXPECT_TRUE(Enabled(&menu, "configuration"));
@@ -276,7 +276,7 @@ TEST_F(Shell, CalibrationInTheConfigurationMenuEnablesNewTest)
     fs::remove(dir / "hk240.par");
     RunMainMenu([&](CMainMenuDlg &menu) {
         EXPECT_FALSE(Enabled(&menu, "newTest"));
-        script.OnDialog(QStringLiteral("CConfigMenuDlg"), [&](ModalDialog &config) {
+        script.OnDialog<CConfigMenuDlg>([&](ModalDialog &config) {
             state->calibration.channels[7].calibrated = 1; // what the calibration windows do
             PressKey(&config, Qt::Key_Escape);
             return config.result();
@@ -303,7 +303,7 @@ TEST_F(Shell, ProfileManagerWorksOnACopy)
     };
     {
         CProfilesDlg dlg(nullptr, *state, copy);
-        script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
             auto &p = static_cast<CProfilesDlg &>(d);
             auto *list = Child<QTreeWidget>(&p, "list");
             EXPECT_EQ(list->topLevelItemCount(), 2);
@@ -331,7 +331,7 @@ TEST_F(Shell, ProfileManagerWorksOnACopy)
     }
     {
         CProfilesDlg dlg(nullptr, *state, copy);
-        script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
             auto &p = static_cast<CProfilesDlg &>(d);
             addProfile(p, "ewa");
             Child<QTreeWidget>(&p, "list")->topLevelItem(1)->setSelected(true);
@@ -366,7 +366,7 @@ TEST_F(Shell, NewTestKeyReachesItsCommandWhileTheButtonIsDisabled)
     WriteFiles({Profile("admin", "", 0)}, 0);
     fs::remove(dir / "hk240.par");
     CountingMenu menu(nullptr, *state);
-    script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &) {
+    script.OnDialog<CMainMenuDlg>([&](ModalDialog &) {
         EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
         EXPECT_FALSE(Enabled(&menu, "newTest"));
         PressKey(&menu, Qt::Key_P);
@@ -387,7 +387,7 @@ TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
     copy.profileCount = 3;
 
     CProfilesDlg dlg(nullptr, *state, copy);
-    script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+    script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
         auto &p = static_cast<CProfilesDlg &>(d);
         auto *list = Child<QTreeWidget>(&p, "list");
         EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("pomiary"));
@@ -403,7 +403,7 @@ TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
     EXPECT_EQ(dlg.DoModal(), IdCancel);
 
     CProfilesDlg edit(nullptr, *state, copy);
-    script.OnDialog(QStringLiteral("CProfilesDlg"), [&](ModalDialog &d) {
+    script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
         auto &p = static_cast<CProfilesDlg &>(d);
         auto *list = Child<QTreeWidget>(&p, "list");
         auto *description = Child<QPlainTextEdit>(&p, "description");

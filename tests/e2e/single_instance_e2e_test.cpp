@@ -1,6 +1,7 @@
 // Two starts of the workstation on one display: the second shows only its message and ends.
 #include "app/program_config.h"
 #include "channels/channel_calibration.h"
+#include "platform/main_caption.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -20,7 +21,7 @@ using namespace hk240;
 
 namespace {
 
-const char *const Caption = "Badanie Wytrzymałości Materiałów KORAX";
+const char *const Caption = hk240::MainCaption;
 
 struct Window {
     xcb_window_t id;

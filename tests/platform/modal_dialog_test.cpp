@@ -126,7 +126,7 @@ TEST(ModalDialog, ClickKeyAndCloseShareTheHandler)
 
     ScriptedMessages script;
     dlg.allowClose = true;
-    script.OnDialog(QStringLiteral("Probe"), [](ModalDialog &d) {
+    script.OnDialog<Probe>([](ModalDialog &d) {
         PressKey(&d, Qt::Key_Escape);
         return d.result();
     });
@@ -146,7 +146,7 @@ TEST(ModalDialog, HelpListsTheKeysOfTheWindow)
                          QStringLiteral("F1\tPomoc"),
                      }));
     ScriptedMessages script;
-    script.OnDialog(QStringLiteral("CKeyHelpDlg"), [](ModalDialog &help) {
+    script.OnDialog<CKeyHelpDlg>([](ModalDialog &help) {
         EXPECT_EQ(Child<QLabel>(&help, "keys0")->text(), QStringLiteral("P, Shift+P"));
         PressKey(&help, Qt::Key_Escape);
         return help.result();
@@ -170,10 +170,12 @@ TEST(ScriptedMessages, RecordsAndAnswers)
     EXPECT_EQ(script.shown[0].icon, MessageIcon::Question);
     EXPECT_EQ(script.shown[0].defaultButton, IdNo);
     EXPECT_EQ(script.LastText(), QStringLiteral("Błąd"));
-    // An unscripted window is recorded and cancelled.
+    // An unscripted window is recorded and cancelled; a script for a window that never ran is left over.
+    script.OnDialog<CKeyHelpDlg>([](CKeyHelpDlg &) { return IdOk; });
     Probe dlg;
     EXPECT_EQ(dlg.DoModal(), IdCancel);
     EXPECT_EQ(script.dialogsRun, std::vector<QString>{QStringLiteral("Probe")});
+    EXPECT_EQ(script.UnusedDialogHandlers(), 1u);
 }
 
 TEST(ModalDialog, FailedFieldCheckTakesTheFocusBackUnlessCancelling)

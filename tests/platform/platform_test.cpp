@@ -1,6 +1,8 @@
 #include "platform/cp1250.h"
+#include "platform/data_paths.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
+#include "platform/process_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,29 @@ TEST(Cp1250, PolishLettersAndUnmappable)
     EXPECT_EQ(Utf8ToCp1250("Wytrzymałość"), "Wytrzyma\xB3o\x9C\xE6");
     EXPECT_EQ(Utf8ToCp1250("€ ж 漢 😀"), "\x80 ? ? ?");
     EXPECT_EQ(Utf8ToCp1250("a\xFF" "b\xC3"), "a?b?");
+}
+
+TEST(DataPaths, FilesLieInTheWorkingDirectory)
+{
+    struct Case
+    {
+        const char *workingDirectory, *path, *resolved;
+    } cases[] = {
+        {"./", "./2005/03/12_2005.bin", "./2005/03/12_2005.bin"},
+        {"./", "hk240.num", "./hk240.num"},
+        {"", "hk240.num", "./hk240.num"},
+        {"/lab/", "./2005/03/12_2005.bin", "/lab/2005/03/12_2005.bin"},
+        {"/lab", "2005/x.txt", "/lab/2005/x.txt"},
+        {"/lab/", "/elsewhere/x.bin", "/elsewhere/x.bin"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DataPaths{c.workingDirectory}.Resolve(c.path), c.resolved) << c.workingDirectory << c.path;
+    const DataPaths lab{"/lab/"};
+    EXPECT_EQ(lab.Config(), "/lab/hk240.kfg");
+    EXPECT_EQ(lab.Calibration(), "/lab/hk240.par");
+    EXPECT_EQ(lab.RecentList(), "/lab/hk240.num");
+    EXPECT_EQ(lab.Colours(), "/lab/hk240.kol");
+    EXPECT_EQ(DataPaths{}.RecentList(), "./hk240.num");
 }
 
 TEST(Numbers, ParseAcceptsExactlyOneNumber)
@@ -62,8 +87,35 @@ TEST(Numbers, RoundHalfUpAndFieldText)
 {
     EXPECT_DOUBLE_EQ(RoundHalfUp(1.25, 0.5), 1.5);
     EXPECT_DOUBLE_EQ(RoundHalfUp(-1.25, 0.5), -1.0);
+    EXPECT_EQ(RoundHalfUp(-2.5, 1.0), -2.0);
     EXPECT_EQ(NormalizeFieldText("  a   b  c  ", 40), "a b c");
     EXPECT_EQ(NormalizeFieldText("abcdef", 3), "abc");
+}
+
+// The three forms agree on every printed text but not on every stored bit.
+TEST(Numbers, HalfUpFormsDifferOnlyInTheLastBit)
+{
+    struct Case
+    {
+        double v;
+        double tenth, tenthDecimal, byStep;
+    } cases[] = {
+        {0.3, 3 * 0.1, 0.3, 0.30000000000000004},
+        {0.25, 3 * 0.1, 0.3, 0.30000000000000004},
+        {210.45, 2105 * 0.1, 210.5, 2104 * 0.1}, // v / 0.1 falls just below the half
+        {-0.25, -2 * 0.1, -0.2, -2 * 0.1},       // toward +infinity
+        {399.84, 3998 * 0.1, 399.8, 3998 * 0.1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(RoundToTenth(c.v), c.tenth) << c.v;
+        EXPECT_EQ(RoundToTenthDecimal(c.v), c.tenthDecimal) << c.v;
+        EXPECT_EQ(RoundHalfUp(c.v, 0.1), c.byStep) << c.v;
+        EXPECT_EQ(FormatNumber("%.01lf", RoundToTenth(c.v)), FormatNumber("%.01lf", RoundToTenthDecimal(c.v)));
+    }
+    EXPECT_NE(RoundToTenth(0.3), RoundToTenthDecimal(0.3));
+    EXPECT_EQ(RoundToHundredth(0.35), 35 * 0.01);
+    EXPECT_EQ(RoundToHundredthDecimal(0.35), 0.35);
+    EXPECT_NE(RoundToHundredth(0.35), RoundToHundredthDecimal(0.35));
 }
 
 class FileIo : public ::testing::Test
@@ -107,6 +159,7 @@ TEST_F(FileIo, FailedWriteKeepsThePreviousFile)
 
     // The process file-size limit makes the kernel refuse the write even for root.
     rlimit saved{};
+    ApplyProcessSettings(); // as each program does in its main
     ::getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
     small.rlim_cur = 4096;

@@ -1,6 +1,7 @@
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
 #include "reports/text_protocol.h"
+#include "platform/process_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,7 @@ TEST_F(TextProtocol, FailedWriteKeepsThePreviousProtocolAndReturnsNothing)
     std::ofstream(Path("keep.txt"), std::ios::binary) << old;
 
     rlimit saved{};
+    ApplyProcessSettings(); // as each program does in its main
     ::getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
     small.rlim_cur = 100000;

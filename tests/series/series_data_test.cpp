@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/numbers.h"
+#include "series_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 using namespace hk240;
+using namespace hk240::test;
 
 TEST(SeriesData, AreaByShape)
 {
@@ -34,6 +36,10 @@ TEST(SeriesData, TensileStrengthRoundedForDisplay)
     sample->area = ComputeArea(Round, 10, 0);
     EXPECT_NEAR(TensileStrength(*sample), 399.7972, 1e-4);
     EXPECT_DOUBLE_EQ(TensileStrengthForDisplay(*sample), 399.8);
+    // The decimal form, not the evaluation's floor(v * 10 + 0.5) * 0.1 (0.30000000000000004).
+    sample->maxForce = 0.3;
+    sample->area = 1000;
+    EXPECT_EQ(TensileStrengthForDisplay(*sample), 0.3);
     sample->area = 0; // not determined rather than infinite
     EXPECT_EQ(TensileStrength(*sample), 0.0);
 }
@@ -117,37 +123,9 @@ TEST(SeriesData, AssignSampleCopiesEverythingAndWholeArrays)
 {
     auto source = std::make_unique<SampleRecord>();
     auto target = std::make_unique<SampleRecord>();
+    int k = 0;
+    ForEachSampleField([&](const char *, auto member) { SetDistinct((*source).*member, k++); });
     SetText(source->designation, "P-0123456789");
-    double *numbers[] = {&source->area,
-                         &source->dimension1,
-                         &source->dimension2,
-                         &source->gaugeLength,
-                         &source->elongationAtFm,
-                         &source->maxForce,
-                         &source->yieldPointAt,
-                         &source->aeStart,
-                         &source->aeEnd,
-                         &source->modulusFitStart,
-                         &source->modulusFitEnd,
-                         &source->modulusE,
-                         &source->elasticLineOrigin,
-                         &source->elongationAx,
-                         &source->forceP005,
-                         &source->forceP02,
-                         &source->forceP1,
-                         &source->stressP005,
-                         &source->stressP02,
-                         &source->stressP1,
-                         &source->elongationResolution,
-                         &source->forceResolution};
-    for (size_t i = 0; i < std::size(numbers); ++i)
-        *numbers[i] = 1.5 + static_cast<double>(i);
-    SetText(source->elongationFormat, "%.02lf");
-    SetText(source->forceFormat, "%.03lf");
-    source->inReport = 0;
-    source->pointCount = 5;
-    source->chartSwitches[9] = 1;
-    source->chartSwitches[0] = 1;
     double *curves[] = {source->curveA.get(), source->curveL.get(), source->curveT.get(),
                         source->curveF.get(), source->curveR.get()};
     for (int c = 0; c < 5; ++c)
@@ -159,35 +137,8 @@ TEST(SeriesData, AssignSampleCopiesEverythingAndWholeArrays)
     AssignSample(*target, *source);
 
     EXPECT_STREQ(target->designation, "P-01234567"); // ten characters, terminated
-    const double *copied[] = {&target->area,
-                              &target->dimension1,
-                              &target->dimension2,
-                              &target->gaugeLength,
-                              &target->elongationAtFm,
-                              &target->maxForce,
-                              &target->yieldPointAt,
-                              &target->aeStart,
-                              &target->aeEnd,
-                              &target->modulusFitStart,
-                              &target->modulusFitEnd,
-                              &target->modulusE,
-                              &target->elasticLineOrigin,
-                              &target->elongationAx,
-                              &target->forceP005,
-                              &target->forceP02,
-                              &target->forceP1,
-                              &target->stressP005,
-                              &target->stressP02,
-                              &target->stressP1,
-                              &target->elongationResolution,
-                              &target->forceResolution};
-    for (size_t i = 0; i < std::size(copied); ++i)
-        EXPECT_EQ(*copied[i], 1.5 + static_cast<double>(i)) << "number " << i;
-    EXPECT_STREQ(target->elongationFormat, "%.02lf");
-    EXPECT_STREQ(target->forceFormat, "%.03lf");
-    EXPECT_EQ(target->inReport, 0);
-    EXPECT_EQ(target->pointCount, 5);
-    EXPECT_EQ(0, std::memcmp(target->chartSwitches, source->chartSwitches, 10));
+    ForEachSampleField(
+        [&](const char *name, auto member) { ExpectSameField((*target).*member, (*source).*member, name); });
     const double *targetCurves[] = {target->curveA.get(), target->curveL.get(), target->curveT.get(),
                                     target->curveF.get(), target->curveR.get()};
     for (int c = 0; c < 5; ++c) {

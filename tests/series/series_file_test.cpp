@@ -2,6 +2,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/numbers.h"
+#include "platform/process_settings.h"
 #include "series/recent_series.h"
 #include "series_test_support.h"
 
@@ -478,6 +479,7 @@ TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
     FillFromSpec(*bigger, FileSpec{});
     bigger->samples[0].pointCount = 50000;
     rlimit old{};
+    ApplyProcessSettings(); // as each program does in its main
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 4096;
@@ -525,6 +527,68 @@ TEST_F(SeriesFile, SavesToTheLoadedPathOrTheBuiltOne)
     EXPECT_FALSE(fs::exists("./2006"));
     ASSERT_EQ(LoadSeries(*series, "./elsewhere/x.bin"), 0);
     EXPECT_STREQ(series->heatNumber, "changed");
+}
+
+// One field changed in one specimen comes back through the copy and the file; the area and the
+// formats are not stored but follow from the dimensions and resolutions.
+TEST(SeriesFields, EachFieldSurvivesCopyAndFile)
+{
+    FileSpec spec;
+    spec.samples.push_back(SampleSpec{});
+    auto series = std::make_unique<SeriesData>();
+    FillFromSpec(*series, spec);
+    auto loaded = std::make_unique<SeriesData>();
+    const SampleRecord original(series->samples[1]);
+    int k = 0;
+    ForEachSampleField([&](const char *name, auto member) {
+        SCOPED_TRACE(name);
+        SampleRecord &changed = series->samples[1];
+        changed = original;
+        SetDistinct(changed.*member, k++);
+
+        const SampleRecord copy(changed);
+        ExpectSameField(copy.*member, changed.*member, name);
+
+        std::vector<std::uint8_t> image;
+        ASSERT_TRUE(BuildSeriesImage(*series, image));
+        ASSERT_EQ(LoadSeriesImage(*loaded, image.data(), image.size()), 0);
+        const SampleRecord &back = loaded->samples[1];
+        const std::string_view field = name;
+        if (field == "area")
+            EXPECT_EQ(back.area,
+                      ComputeArea(series->crossSectionShape, changed.dimension1, changed.dimension2));
+        else if (field == "elongationFormat" || field == "forceFormat")
+            ExpectSameField(back.*member, original.*member, name);
+        else
+            ExpectSameField(back.*member, changed.*member, name);
+    });
+}
+
+// A working directory other than the current one: every file of a series lies below it, and the
+// stored paths stay relative as the format keeps them.
+TEST_F(SeriesFile, EveryFileOfASeriesIsFoundThroughTheDataPaths)
+{
+    fs::create_directories("lab");
+    const DataPaths paths{fs::absolute("lab").string() + "/"};
+    auto series = std::make_unique<SeriesData>();
+    FillFromSpec(*series, FileSpec{});
+    EXPECT_FALSE(SeriesFileExists("2005-03-14", "12/2005", paths));
+    ASSERT_EQ(SaveSeries(*series, true, paths), 0);
+    EXPECT_TRUE(SeriesFileExists("2005-03-14", "12/2005", paths));
+    EXPECT_FALSE(SeriesFileExists("2005-03-14", "12/2005"));
+    EXPECT_TRUE(fs::is_regular_file("lab/2005/03/12_2005.bin"));
+    const std::vector<std::uint8_t> line = ReadFile("lab/hk240.num");
+    EXPECT_EQ(std::string(line.begin(), line.end()), "./2005/03/12_2005.bin#%$");
+    EXPECT_EQ(RecentSeriesList(paths).Paths(), std::vector<std::string>{"./2005/03/12_2005.bin"});
+
+    auto loaded = std::make_unique<SeriesData>();
+    EXPECT_EQ(LoadSeries(*loaded, "./2005/03/12_2005.bin"), -1);
+    ASSERT_EQ(LoadSeries(*loaded, "./2005/03/12_2005.bin", paths), 0);
+    EXPECT_STREQ(loaded->filePath, "./2005/03/12_2005.bin");
+    EXPECT_EQ(CopySeriesFile(*loaded, true, paths), 0);
+    EXPECT_TRUE(fs::is_regular_file("lab/2005/03/12_2005kopia.bin"));
+    ASSERT_EQ(SaveSeries(*loaded, false, paths), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1); // only lab/
 }
 
 TEST(SeriesFileName, BuildsYearMonthHeatPaths)

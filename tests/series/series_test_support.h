@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numbers.h"
 #include "series/series_data.h"
 #include "series_image_builder.h"
 
@@ -41,6 +42,53 @@ private:
     std::filesystem::path dir_;
 };
 
+// A value of its own for field number `k` of ForEachSampleField, unlike any default.
+inline void SetDistinct(double &value, int k)
+{
+    value = 1.5 + k;
+}
+inline void SetDistinct(std::int32_t &value, int k)
+{
+    value = 100 + k;
+}
+inline void SetDistinct(std::uint8_t &value, int)
+{
+    value = 0;
+}
+template <size_t N> void SetDistinct(char (&text)[N], int k)
+{
+    SetText(text, "f" + std::to_string(k));
+}
+template <size_t N> void SetDistinct(std::uint8_t (&bytes)[N], int k)
+{
+    bytes[static_cast<size_t>(k) % N] = 1;
+    bytes[N - 1] = 7;
+}
+
+template <class T> void ExpectSameField(const T &a, const T &b, const char *name)
+{
+    EXPECT_EQ(a, b) << name;
+}
+template <size_t N> void ExpectSameField(const char (&a)[N], const char (&b)[N], const char *name)
+{
+    EXPECT_STREQ(a, b) << name;
+}
+template <size_t N>
+void ExpectSameField(const std::uint8_t (&a)[N], const std::uint8_t (&b)[N], const char *name)
+{
+    EXPECT_EQ(0, std::memcmp(a, b, N)) << name;
+}
+
+// Every field and every curve entry of one specimen slot.
+inline void ExpectSameSample(const SampleRecord &x, const SampleRecord &y)
+{
+    ForEachSampleField([&](const char *name, auto member) { ExpectSameField(x.*member, y.*member, name); });
+    ForEachSampleCurve([&](const char *name, auto curve) {
+        EXPECT_EQ(0, std::memcmp((x.*curve).get(), (y.*curve).get(), sizeof(double) * MaxCurvePoints))
+            << name;
+    });
+}
+
 // Every field and every curve entry of every slot, isNew and filePath included.
 inline void ExpectSameSeries(const SeriesData &a, const SeriesData &b)
 {
@@ -68,66 +116,8 @@ inline void ExpectSameSeries(const SeriesData &a, const SeriesData &b)
     EXPECT_EQ(a.printYAxisLength, b.printYAxisLength);
     EXPECT_EQ(a.sampleCount, b.sampleCount);
     for (int k = 0; k < MaxSamplesPerSeries; ++k) {
-        const SampleRecord &x = a.samples[k], &y = b.samples[k];
         SCOPED_TRACE("slot " + std::to_string(k));
-        EXPECT_STREQ(x.designation, y.designation);
-        const double xs[] = {x.area,
-                             x.dimension1,
-                             x.dimension2,
-                             x.gaugeLength,
-                             x.elongationAtFm,
-                             x.maxForce,
-                             x.yieldPointAt,
-                             x.aeStart,
-                             x.aeEnd,
-                             x.modulusFitStart,
-                             x.modulusFitEnd,
-                             x.modulusE,
-                             x.elasticLineOrigin,
-                             x.elongationAx,
-                             x.forceP005,
-                             x.forceP02,
-                             x.forceP1,
-                             x.stressP005,
-                             x.stressP02,
-                             x.stressP1,
-                             x.elongationResolution,
-                             x.forceResolution};
-        const double ys[] = {y.area,
-                             y.dimension1,
-                             y.dimension2,
-                             y.gaugeLength,
-                             y.elongationAtFm,
-                             y.maxForce,
-                             y.yieldPointAt,
-                             y.aeStart,
-                             y.aeEnd,
-                             y.modulusFitStart,
-                             y.modulusFitEnd,
-                             y.modulusE,
-                             y.elasticLineOrigin,
-                             y.elongationAx,
-                             y.forceP005,
-                             y.forceP02,
-                             y.forceP1,
-                             y.stressP005,
-                             y.stressP02,
-                             y.stressP1,
-                             y.elongationResolution,
-                             y.forceResolution};
-        for (size_t i = 0; i < std::size(xs); ++i)
-            EXPECT_EQ(xs[i], ys[i]) << "number " << i;
-        EXPECT_STREQ(x.elongationFormat, y.elongationFormat);
-        EXPECT_STREQ(x.forceFormat, y.forceFormat);
-        EXPECT_EQ(x.inReport, y.inReport);
-        EXPECT_EQ(x.pointCount, y.pointCount);
-        EXPECT_EQ(0, std::memcmp(x.chartSwitches, y.chartSwitches, sizeof x.chartSwitches));
-        const size_t bytes = sizeof(double) * MaxCurvePoints;
-        EXPECT_EQ(0, std::memcmp(x.curveA.get(), y.curveA.get(), bytes));
-        EXPECT_EQ(0, std::memcmp(x.curveL.get(), y.curveL.get(), bytes));
-        EXPECT_EQ(0, std::memcmp(x.curveT.get(), y.curveT.get(), bytes));
-        EXPECT_EQ(0, std::memcmp(x.curveF.get(), y.curveF.get(), bytes));
-        EXPECT_EQ(0, std::memcmp(x.curveR.get(), y.curveR.get(), bytes));
+        ExpectSameSample(a.samples[k], b.samples[k]);
     }
 }
 

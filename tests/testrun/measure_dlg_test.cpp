@@ -128,8 +128,8 @@ TEST_F(MeasureWindow, KeysRunATestToASavedSeries)
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Pomiar próbki A1 z serii 12/2005"));
         EXPECT_EQ(Child<QLineEdit>(&d, "stressRate")->text(), QStringLiteral("0"));
         EXPECT_TRUE(Child<ChartWidget>(&d, "chart")->IsPresented()) << "the empty frame";
-        EXPECT_TRUE(Enabled(d, measure::StartCommand));
-        EXPECT_FALSE(Enabled(d, measure::FinishCommand));
+        EXPECT_TRUE(Enabled(d, cmd::MeasureStart));
+        EXPECT_FALSE(Enabled(d, cmd::MeasureFinish));
 
         source.next = [](long) { return std::pair{1.5, 0.0}; };
         Pull(d, 5);
@@ -141,10 +141,10 @@ TEST_F(MeasureWindow, KeysRunATestToASavedSeries)
         Pull(d, 1);
         PressKey(&d, Qt::Key_R, Qt::ShiftModifier);
         EXPECT_TRUE(state->acquisition.recording);
-        EXPECT_FALSE(Enabled(d, measure::StartCommand));
-        EXPECT_TRUE(Enabled(d, measure::EndElongationCommand));
-        EXPECT_TRUE(Enabled(d, measure::FinishCommand));
-        EXPECT_FALSE(Enabled(d, measure::ForceTareCommand));
+        EXPECT_FALSE(Enabled(d, cmd::MeasureStart));
+        EXPECT_TRUE(Enabled(d, cmd::MeasureEndElongation));
+        EXPECT_TRUE(Enabled(d, cmd::MeasureFinish));
+        EXPECT_FALSE(Enabled(d, cmd::MeasureForceTare));
 
         // A stray T or A during the pull must not re-tare.
         source.next = [](long) { return std::pair{5.0, 0.0}; };
@@ -159,7 +159,7 @@ TEST_F(MeasureWindow, KeysRunATestToASavedSeries)
         EXPECT_GE(d.Run().CurveCount(), 20);
         PressKey(&d, Qt::Key_W);
         EXPECT_FALSE(state->acquisition.recording);
-        EXPECT_FALSE(Enabled(d, measure::EndElongationCommand));
+        EXPECT_FALSE(Enabled(d, cmd::MeasureEndElongation));
         if (const char *grab = std::getenv("HK240_GRAB_DIR"))
             d.grab().save(QString::fromLocal8Bit(grab) + QStringLiteral("/measure.png"));
 
@@ -198,7 +198,7 @@ TEST_F(MeasureWindow, EscapeClosesBeforeTheStartAndAsksDuringIt)
         PressKey(&d, Qt::Key_Escape);
         EXPECT_FALSE(state->acquisition.recording);
         EXPECT_EQ(d.Run().CurveCount(), 0);
-        EXPECT_TRUE(Enabled(d, measure::StartCommand));
+        EXPECT_TRUE(Enabled(d, cmd::MeasureStart));
         PressKey(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(result, IdCancel);
@@ -224,7 +224,7 @@ TEST_F(MeasureWindow, FailedSaveCanBeRepeatedOrTakenBack)
             EXPECT_EQ(script.LastText(), QString::fromUtf8(SeriesSaveFailedText));
             EXPECT_EQ(script.shown.back().icon, MessageIcon::Error);
             EXPECT_EQ(state->series.sampleCount, 1);
-            EXPECT_TRUE(Enabled(d, measure::FinishCommand));
+            EXPECT_TRUE(Enabled(d, cmd::MeasureFinish));
             if (retry) {
                 SetText(state->series.filePath, "./s.bin");
                 PressKey(&d, Qt::Key_Z);

@@ -2,6 +2,8 @@
 
 #include "platform/numbers.h"
 #include "series/series_file.h"
+#include "series/series_test_support.h"
+#include "tool/series_views.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -370,6 +372,35 @@ TEST_F(ToolApp, ReferenceCurvesGiveTheLabsValues)
         EXPECT_NEAR(s["stressP1"].get<double>(), c.rp1, c.rp1 * 0.005);
         EXPECT_NEAR(s["modulusE"].get<double>() * 1000, c.modulusMPa, c.modulusMPa * 0.03);
     }
+}
+
+// The export names every field of the record; one changed in one specimen shows there.
+TEST(SeriesJson, EachFieldOfASpecimen)
+{
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "");
+    series->sampleCount = 2;
+    int k = 0;
+    ForEachSampleField([&](const char *name, auto member) {
+        SCOPED_TRACE(name);
+        SampleRecord &changed = series->samples[1];
+        test::SetDistinct(changed.*member, k++);
+        const nlohmann::ordered_json j = SeriesToJson(*series, false);
+        const nlohmann::ordered_json &shown = j["samples"][1][name];
+        const auto &value = changed.*member;
+        using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, double>)
+            EXPECT_EQ(shown.get<double>(), value);
+        else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>)
+            EXPECT_EQ(shown.get<std::string>(), value);
+        else if constexpr (std::is_array_v<T>)
+            EXPECT_EQ(shown.get<std::vector<int>>(), std::vector<int>(std::begin(value), std::end(value)));
+        else
+            EXPECT_EQ(shown.get<long long>(), value);
+        EXPECT_EQ(j["samples"][0][name], SeriesToJson(*series, false)["samples"][0][name]);
+    });
+    EXPECT_EQ(SeriesToJson(*series, true)["samples"][1]["curveR"].size(),
+              static_cast<size_t>(series->samples[1].pointCount));
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace hk240::cmd {
+
+// The live readings window's buttons and keys.
+constexpr int ReadingsResume = 1009;                // "Start aktualizacji <S>"
+constexpr int ReadingsForceTare = 1010;             // "Wyzeruj <F5>" of the force
+constexpr int ReadingsForceCalibration = 1011;      // "Kalibruj <F6>"
+constexpr int ReadingsElongationCalibration = 1012; // "Kalibruj <F8>"
+constexpr int ReadingsElongationTare = 1013;        // "Wyzeruj <F7>" of the elongation
+constexpr int ReadingsFreeze = 1014;                // "Stop aktualizacji <T>"
+
+} // namespace hk240::cmd
