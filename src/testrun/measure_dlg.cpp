@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/window_entries.h"
 #include "charts/chart_widget.h"
+#include "charts/quantities.h"
 #include "platform/qt_text.h"
 #include "testrun/measure_ids.h"
 
@@ -22,9 +23,6 @@ namespace hk240 {
 
 namespace {
 
-const char *const XLabels[] = {"A[%]", "L[mm]", "t[s]"};
-const char *const YLabels[] = {"F[kN]", "R[MPa]"};
-
 enum Panel { StressPanel, ForcePanel, PercentPanel, ElongationPanel, TimePanel };
 
 QString Utf8(const char *text)
@@ -37,7 +35,8 @@ QString Utf8(const char *text)
 CMeasureDlg::CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, CAcquisition &engine,
                          SeriesData &series, const CalibrationSet &calibration, TestRun::Sampling sampling,
                          DataPaths paths)
-    : ModalDialog(parent, accelerators), run_(engine, series, calibration), sampling_(sampling), paths_(std::move(paths)), renderer_(1)
+    : ModalDialog(parent, accelerators), run_(engine, series, calibration), sampling_(sampling),
+      paths_(std::move(paths)), renderer_(1)
 {
     setObjectName(QStringLiteral("measure"));
     setWindowTitle(QStringLiteral("Pomiar"));
@@ -178,12 +177,9 @@ void CMeasureDlg::ShowPanels(const LiveTexts &texts, bool highlights)
 
 void CMeasureDlg::DrawChart()
 {
-    if (!renderer_.Image()) {
-        const int x = std::clamp(run_.Series().xQuantity, 0, 2);
-        const int y = std::clamp(run_.Series().yQuantity, 0, 1);
-        renderer_.AttachToWindow(*chart_, QString::fromLatin1(XLabels[x]), QString::fromLatin1(YLabels[y]),
-                                 11, 11);
-    }
+    if (!renderer_.Image())
+        renderer_.AttachToWindow(*chart_, QString::fromLatin1(XQuantity(run_.Series().xQuantity).axisLabel),
+                                 QString::fromLatin1(YQuantity(run_.Series().yQuantity).axisLabel), 11, 11);
     renderer_.xMin = 0;
     renderer_.yMin = 0;
     renderer_.xStep = run_.XStep();

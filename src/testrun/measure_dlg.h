@@ -19,9 +19,9 @@ class CMeasureDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, CAcquisition &engine, SeriesData &series,
-                const CalibrationSet &calibration, TestRun::Sampling sampling = TestRun::Sampling::Thread,
-                DataPaths paths = {});
+    CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, CAcquisition &engine,
+                SeriesData &series, const CalibrationSet &calibration,
+                TestRun::Sampling sampling = TestRun::Sampling::Thread, DataPaths paths = {});
     ~CMeasureDlg() override;
 
     const TestRun &Run() const { return run_; }

@@ -1,5 +1,6 @@
 #include "testrun/test_run.h"
 
+#include "charts/quantities.h"
 #include "evaluation/characteristic_points.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/numbers.h"
@@ -7,42 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 
 namespace hk240 {
 
 namespace {
-
-constexpr double PercentSteps[] = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
-constexpr double ElongationSteps[] = {10, 5, 2, 1, 0.5, 0.2, 0.1};
-constexpr double TimeSteps[] = {50, 20, 10, 5, 2, 1, 0.5};
-constexpr double ForceSteps[] = {100, 50, 20, 10, 5, 2, 1};
-constexpr double StressSteps[] = {200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2};
-
-std::span<const double> XSteps(std::int32_t quantity)
-{
-    return quantity == Elongation ? std::span<const double>(ElongationSteps)
-           : quantity == Time     ? std::span<const double>(TimeSteps)
-                                  : std::span<const double>(PercentSteps);
-}
-
-std::span<const double> YSteps(std::int32_t quantity)
-{
-    return quantity == Stress ? std::span<const double>(StressSteps) : std::span<const double>(ForceSteps);
-}
-
-double StepAt(std::span<const double> steps, std::int32_t index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < steps.size() ? steps[index] : steps[0];
-}
-
-std::int32_t TakeBack(std::span<const double> steps, std::int32_t present, double step)
-{
-    for (std::size_t k = 0; k < steps.size(); ++k)
-        if (step > steps[k] - 0.0001)
-            return static_cast<std::int32_t>(k) < present ? static_cast<std::int32_t>(k) : present;
-    return present;
-}
 
 double MeanOf(const std::atomic<double> (&ring)[SamplesPerBlock])
 {
@@ -60,22 +29,32 @@ constexpr double ElongationTareLimit = 0.1; // of the channel's range
 
 double LiveChartXStep(std::int32_t xQuantity, std::int32_t index)
 {
-    return StepAt(XSteps(xQuantity), index);
+    return DivisionValue(XQuantity(xQuantity), index);
 }
 
 double LiveChartYStep(std::int32_t yQuantity, std::int32_t index)
 {
-    return StepAt(YSteps(yQuantity), index);
+    return DivisionValue(YQuantity(yQuantity), index);
 }
+
+namespace {
+
+std::int32_t TakeBack(const ChartQuantity &quantity, std::int32_t present, double step)
+{
+    const int k = LowestScaleIndexFor(quantity, step);
+    return k >= 0 && k < present ? k : present;
+}
+
+} // namespace
 
 std::int32_t TakeBackXScaleIndex(std::int32_t xQuantity, std::int32_t present, double xStep)
 {
-    return TakeBack(XSteps(xQuantity), present, xStep);
+    return TakeBack(XQuantity(xQuantity), present, xStep);
 }
 
 std::int32_t TakeBackYScaleIndex(std::int32_t yQuantity, std::int32_t present, double yStep)
 {
-    return TakeBack(YSteps(yQuantity), present, yStep);
+    return TakeBack(YQuantity(yQuantity), present, yStep);
 }
 
 TestRun::TestRun(CAcquisition &engine, SeriesData &series, const CalibrationSet &calibration)

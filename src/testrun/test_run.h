@@ -12,8 +12,8 @@
 
 namespace hk240 {
 
-// Live chart value per division for a quantity and a series scale index; an index outside the list
-// gives the value of index 0. The lists run from the largest full scale down.
+// Live chart value per division for a quantity and a series scale index (the quantities table; an index
+// outside the list gives the value of index 0).
 double LiveChartXStep(std::int32_t xQuantity, std::int32_t index);
 double LiveChartYStep(std::int32_t yQuantity, std::int32_t index);
 // The scale index the chart's final step takes back into the series: the lowest index whose value the
