@@ -83,8 +83,8 @@ protected:
     // Opens the window on manual sampling; `work` acts in it and the window's result is returned.
     int RunWindow(const std::function<void(CMeasureDlg &)> &work)
     {
-        script.OnDialog(QStringLiteral("CMeasureDlg"), [&](ModalDialog &d) {
-            work(static_cast<CMeasureDlg &>(d));
+        script.OnDialog<CMeasureDlg>([&](CMeasureDlg &d) {
+            work(d);
             return d.result();
         });
         CMeasureDlg dialog(nullptr, state->Accelerators(TestRunTable), state->acquisition, state->series,
