@@ -242,6 +242,24 @@ void CAcquisition::ReadBlock()
     }
 }
 
+bool CAcquisition::RecordSamples(const double *force, const double *elongation, int count)
+{
+    if (!recording.load() || count < 0 || count > SamplesPerBlock)
+        return false;
+    const std::int32_t n = trackCount.load(relaxed);
+    if (n >= MaxTrackPoints - 1 || n + count > MaxTrackPoints) {
+        recording.store(false);
+        return false;
+    }
+    for (int k = 0; k < count; ++k) {
+        track[0][n + k] = force[k];
+        track[1][n + k] = elongation[k];
+        track[2][n + k] = elongation[k];
+    }
+    trackCount.store(n + count, std::memory_order_release);
+    return true;
+}
+
 bool CAcquisition::DrainCurve()
 {
     const CalibrationSet &cal = calibrationSet;

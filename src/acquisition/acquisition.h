@@ -62,6 +62,10 @@ public:
     void Reset();
     // Sampling thread (or a test driving the engine by hand): reads and processes one block.
     void ReadBlock();
+    // Sampling by hand (an imported curve, tests), without the thread: appends up to one block of tared
+    // samples as ReadBlock's recording step does. False, with `recording` cleared, when the track has no
+    // room for them; false without a change when `recording` is clear.
+    bool RecordSamples(const double *force, const double *elongation, int count);
     // UI thread: turns all recorded samples not yet drained into curve points; true when a point was added.
     bool DrainCurve();
     // UI thread: false when no new average is ready; the stress rate is written only when a new one

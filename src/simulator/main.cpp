@@ -1,15 +1,95 @@
 #include "platform/process_settings.h"
+#include "simulator/curve_replay.h"
 #include "simulator/simulator_dlg.h"
 #include "simulator/simulator_icon_paint.h"
+#include "tool/curve_csv.h"
+#include "tool/tool_app.h"
+#include "tool/tool_error.h"
 
+#include <CLI/CLI.hpp>
 #include <QApplication>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+using namespace hk240;
+
+namespace {
+
+struct ReplayOptions
+{
+    std::string curvePath;
+    CurveFileOptions file;
+    std::string delimiter, decimal;
+    std::string calibrationPath;
+    int forceChannel = 6;
+    int elongationChannel = 3;
+    double speed = 1.0;
+    double gaugeLength = 0;
+};
+
+std::unique_ptr<CurveReplay> LoadReplay(ReplayOptions &o)
+{
+    CalibrationSet calibration;
+    BuildDefaultCalibration(calibration);
+    if (!o.calibrationPath.empty() && ReadCalibrationFile(o.calibrationPath, calibration) != 0)
+        throw ToolError(o.calibrationPath + ": cannot read the calibration file");
+    if (o.file.elongationUnit == "%" && !(o.gaugeLength > 0))
+        throw ToolError("--elongation-unit %: give --gauge-length");
+    TakeSeparators(o.file, o.delimiter, o.decimal);
+    const ExternalCurve curve = ReadCurveCsv(o.curvePath, ReaderOptions(o.file, o.gaugeLength));
+    // One line per 20 ms of wall time is `speed` x 20 ms of the curve.
+    const ResampledCurve samples = ResampleCurve(curve, CurveReplay::Period * o.speed);
+    return std::make_unique<CurveReplay>(calibration, o.forceChannel, o.elongationChannel, samples.elongation,
+                                         samples.force);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    hk240::ApplyProcessSettings();
-    QApplication::setWindowIcon(hk240::SimulatorIcon());
-    hk240::CSimulatorDlg dialog;
+    ApplyProcessSettings();
+    QApplication::setWindowIcon(SimulatorIcon());
+
+    CLI::App cli{
+        "HK240 Ctrl: publishes force and elongation for the workstation on the clipboard, set by hand "
+        "or replayed from a recorded curve."};
+    cli.name("hk240-ctrl");
+    ReplayOptions o;
+    cli.add_option("--replay", o.curvePath, "Publish this curve file (time, elongation and force columns)");
+    AddCurveFileOptions(&cli, o.file, o.delimiter, o.decimal);
+    cli.add_option("--calibration", o.calibrationPath,
+                   "Turn kN and mm into input values with this hk240.par instead of the built-in defaults");
+    cli.add_option("--force-channel", o.forceChannel,
+                   "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN")
+        ->check(CLI::Range(4, 7))
+        ->default_val(6);
+    cli.add_option("--elongation-channel", o.elongationChannel,
+                   "Elongation sensor: 0 = 37,5 mm, 1 = 25,0 mm, 2 = 12,5 mm, 3 = encoder")
+        ->check(CLI::Range(0, 3))
+        ->default_val(3);
+    cli.add_option("--speed", o.speed, "Replay this many times faster than recorded")
+        ->check(CLI::PositiveNumber)
+        ->default_val(1.0);
+    cli.add_option("--gauge-length", o.gaugeLength, "L0 [mm], for an elongation column in %");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        return cli.exit(e);
+    }
+
+    CSimulatorDlg dialog;
+    if (!o.curvePath.empty()) {
+        try {
+            dialog.StartReplay(LoadReplay(o), QString::fromStdString(
+                                                  std::filesystem::path(o.curvePath).filename().string()));
+        } catch (const std::exception &e) {
+            std::cerr << "hk240-ctrl: " << e.what() << "\n";
+            return 2;
+        }
+    }
     dialog.exec();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "simulator/simulator_dlg.h"
 
 #include "simulator/simulator_icon_paint.h"
+#include "platform/clock.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -98,6 +100,22 @@ CSimulatorDlg::CSimulatorDlg(QWidget *parent) : QDialog(parent)
     grid->addLayout(buttons, 2, 3);
     grid->setColumnStretch(3, 1);
 
+    replayLabel = new QLabel(this);
+    replayLabel->setObjectName("replayLabel");
+    replayProgress = new QProgressBar(this);
+    replayProgress->setObjectName("replayProgress");
+    replayProgress->setRange(0, 100);
+    stopReplay = new QPushButton("Zatrzymaj", this);
+    stopReplay->setObjectName("stopReplay");
+    stopReplay->setAutoDefault(false);
+    grid->addWidget(replayLabel, 3, 0, 1, 2);
+    grid->addWidget(replayProgress, 3, 2, 1, 1);
+    grid->addWidget(stopReplay, 3, 3, Qt::AlignRight);
+    for (QWidget *w : {static_cast<QWidget *>(replayLabel), static_cast<QWidget *>(replayProgress),
+                       static_cast<QWidget *>(stopReplay)})
+        w->setVisible(false);
+    connect(stopReplay, &QPushButton::clicked, this, &CSimulatorDlg::StopReplay);
+
     connect(forceEdit, &QSpinBox::valueChanged, this, &CSimulatorDlg::OnForceEdited);
     connect(forceSlider, &QSlider::valueChanged, this, &CSimulatorDlg::OnForceSlider);
     connect(stiffnessEdit, &QSpinBox::valueChanged, this, &CSimulatorDlg::OnStiffnessEdited);
@@ -170,10 +188,68 @@ void CSimulatorDlg::OnRestart()
     UpdateControls();
 }
 
+std::size_t CSimulatorDlg::ReplayIndex() const
+{
+    return replayStopped_ ? replayHeld_ : replay_->IndexAt(MonotonicNanos() - replayStart_);
+}
+
+std::size_t CSimulatorDlg::CurrentText(char (&text)[ReadingTextSize]) const
+{
+    if (replay_)
+        return replay_->Text(ReplayIndex(), text);
+    return SimulatorText(values, text);
+}
+
+int CSimulatorDlg::ReplayPercent() const
+{
+    if (!replay_ || replay_->Count() <= 1)
+        return replay_ ? 100 : 0;
+    return static_cast<int>(100 * ReplayIndex() / (replay_->Count() - 1));
+}
+
+void CSimulatorDlg::StartReplay(std::unique_ptr<CurveReplay> replay, const QString &name)
+{
+    replay_ = std::move(replay);
+    replayName_ = name;
+    replayStart_ = MonotonicNanos();
+    replayStopped_ = false;
+    for (QWidget *w : {static_cast<QWidget *>(forceEdit), static_cast<QWidget *>(forceSlider),
+                       static_cast<QWidget *>(couplingCheck), static_cast<QWidget *>(stiffnessEdit),
+                       static_cast<QWidget *>(stiffnessSlider), static_cast<QWidget *>(elongationEdit)})
+        w->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(replayLabel), static_cast<QWidget *>(replayProgress),
+                       static_cast<QWidget *>(stopReplay)})
+        w->setVisible(true);
+    ShowReplay();
+}
+
+void CSimulatorDlg::StopReplay()
+{
+    if (!Replaying())
+        return;
+    replayHeld_ = ReplayIndex();
+    replayStopped_ = true;
+    ShowReplay();
+}
+
+void CSimulatorDlg::ShowReplay()
+{
+    if (!replay_)
+        return;
+    const bool finished = replayStopped_ || replay_->Finished(MonotonicNanos() - replayStart_);
+    replayLabel->setText((replayStopped_ ? QString("Zatrzymano: ")
+                          : finished     ? QString("Koniec odtwarzania: ")
+                                         : QString("Odtwarzanie: ")) +
+                         replayName_);
+    replayProgress->setValue(ReplayPercent());
+    stopReplay->setEnabled(!finished);
+}
+
 void CSimulatorDlg::Publish()
 {
     char text[ReadingTextSize];
-    SimulatorText(values, text);
+    CurrentText(text);
+    ShowReplay();
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLatin1(text), QClipboard::Clipboard);
 }

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "simulator/curve_replay.h"
 #include "simulator/simulator_values.h"
+
+#include <cstdint>
+#include <memory>
 
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTimer;
@@ -25,6 +32,15 @@ public:
     const SimulatorValues &Values() const { return values; }
     // Puts the current line on the clipboard (the timer's work).
     void Publish();
+    // The line the next tick publishes.
+    std::size_t CurrentText(char (&text)[ReadingTextSize]) const;
+
+    // Publishes a recorded curve from now on in place of the settings, which are locked meanwhile; the
+    // window shows its progress and can stop it. After the end, or when stopped, the line reached is held.
+    void StartReplay(std::unique_ptr<CurveReplay> replay, const QString &name);
+    void StopReplay();
+    bool Replaying() const { return replay_ != nullptr && !replayStopped_; }
+    int ReplayPercent() const;
 
 private:
     void OnForceEdited(int value);
@@ -34,6 +50,8 @@ private:
     void OnElongationEdited(int value);
     void OnRestart();
     void UpdateControls();
+    std::size_t ReplayIndex() const;
+    void ShowReplay();
 
     SimulatorValues values;
     QSpinBox *forceEdit;
@@ -43,6 +61,14 @@ private:
     QSlider *stiffnessSlider;
     QSpinBox *elongationEdit;
     QTimer *publishTimer;
+    QLabel *replayLabel;
+    QProgressBar *replayProgress;
+    QPushButton *stopReplay;
+    std::unique_ptr<CurveReplay> replay_;
+    QString replayName_;
+    std::int64_t replayStart_ = 0;
+    std::size_t replayHeld_ = 0;
+    bool replayStopped_ = false;
 };
 
 } // namespace hk240

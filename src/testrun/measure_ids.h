@@ -10,3 +10,11 @@ constexpr int MeasureFinish = 1042;         // "Zakończ pomiar <Z>"
 constexpr int MeasureElongationTare = 1043; // "Tarowanie\n wydłużenia <A>"
 
 } // namespace hk240::cmd
+
+namespace hk240::measure {
+
+// The window's 40 ms refresh.
+constexpr int RefreshTimer = 1;
+constexpr int RefreshPeriodMs = 40;
+
+} // namespace hk240::measure

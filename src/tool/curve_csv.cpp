@@ -243,6 +243,36 @@ ExternalCurve ParseCurveCsv(const std::string &text, const std::string &path, co
     return curve;
 }
 
+double CurveUnitScale(const std::string &unit, double gaugeLength)
+{
+    if (unit == "ms")
+        return 0.001;
+    if (unit == "min")
+        return 60.0;
+    if (unit == "um")
+        return 0.001;
+    if (unit == "cm")
+        return 10.0;
+    if (unit == "m")
+        return 1000.0;
+    if (unit == "%")
+        return gaugeLength / 100.0;
+    if (unit == "N")
+        return 0.001;
+    if (unit == "MN")
+        return 1000.0;
+    return 1.0; // s, mm, kN
+}
+
+CurveCsvOptions ReaderOptions(const CurveFileOptions &options, double gaugeLength)
+{
+    CurveCsvOptions csv = options.csv;
+    csv.timeScale = CurveUnitScale(options.timeUnit, gaugeLength);
+    csv.elongationScale = CurveUnitScale(options.elongationUnit, gaugeLength);
+    csv.forceScale = CurveUnitScale(options.forceUnit, gaugeLength);
+    return csv;
+}
+
 ResampledCurve ResampleCurve(const ExternalCurve &curve, double period, size_t maxSamples)
 {
     ResampledCurve out;

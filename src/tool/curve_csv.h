@@ -25,6 +25,20 @@ struct CurveCsvOptions
     int headerLines = -1;
 };
 
+// The factor of a unit to s, mm or kN: s ms min, mm um cm m % (of `gaugeLength`), N kN MN.
+double CurveUnitScale(const std::string &unit, double gaugeLength);
+
+// A curve file as the command lines name it: columns, units and separators.
+struct CurveFileOptions
+{
+    CurveCsvOptions csv;
+    std::string timeUnit = "s";
+    std::string elongationUnit = "mm";
+    std::string forceUnit = "kN";
+};
+// The reader's options with the units turned into factors.
+CurveCsvOptions ReaderOptions(const CurveFileOptions &options, double gaugeLength);
+
 // Samples in s, mm and kN with the file line each came from.
 struct ExternalCurve
 {

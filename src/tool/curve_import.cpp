@@ -2,14 +2,12 @@
 
 #include "acquisition/acquisition.h"
 #include "channels/channel_calibration.h"
-#include "evaluation/characteristic_points.h"
-#include "evaluation/property_evaluation.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
 #include "series/sample_entry.h"
 #include "series/series_file.h"
-#include "tool/recorded_feed.h"
+#include "testrun/test_run.h"
 #include "tool/series_io.h"
 #include "tool/series_views.h"
 #include "tool/tool_error.h"
@@ -65,27 +63,6 @@ double CheckEnvironment(double v, const char *option, EnvironmentField field)
         return *accepted;
     const bool humidity = field == EnvironmentField::Humidity;
     throw ToolError(std::string(option) + " " + Shown(v) + ": allowed " + (humidity ? "0 to 100" : "-20 to 50"));
-}
-
-double UnitScale(const std::string &unit, double gaugeLength)
-{
-    if (unit == "ms")
-        return 0.001;
-    if (unit == "min")
-        return 60.0;
-    if (unit == "um")
-        return 0.001;
-    if (unit == "cm")
-        return 10.0;
-    if (unit == "m")
-        return 1000.0;
-    if (unit == "%")
-        return gaugeLength / 100.0;
-    if (unit == "N")
-        return 0.001;
-    if (unit == "MN")
-        return 1000.0;
-    return 1.0; // s, mm, kN
 }
 
 std::int32_t ShapeFromText(const std::string &shape)
@@ -240,10 +217,7 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     if (!IsChannelRecordSound(elongationCal) || !IsChannelRecordSound(forceCal))
         throw ToolError(AtLine(o.calibrationPath, 0, "a channel without resolution or display format"));
 
-    CurveCsvOptions csv = o.csv;
-    csv.timeScale = UnitScale(o.timeUnit, gaugeLength);
-    csv.elongationScale = UnitScale(o.elongationUnit, gaugeLength);
-    csv.forceScale = UnitScale(o.forceUnit, gaugeLength);
+    const CurveCsvOptions csv = ReaderOptions(o.file, gaugeLength);
     const ExternalCurve curve = ReadCurveCsv(o.curvePath, csv);
     // Beyond the range the live test ends by overload; an imported curve must fit the chosen channels.
     for (size_t i = 0; i < curve.time.size(); ++i) {
@@ -260,32 +234,20 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     }
     const ResampledCurve samples = ResampleCurve(curve, SamplePeriod, MaxTrackPoints);
 
-    // The test run window's part: the engine drains its track straight into the new specimen's arrays.
+    // The test run window's part, with the samples recorded by hand instead of by the sampling thread.
     auto engine = std::make_unique<CAcquisition>(*calibration, *series);
-    engine->gaugeLength = sample.gaugeLength;
-    engine->crossSection = sample.area;
-    engine->percentStep = sample.elongationResolution;
-    engine->curve = CurveBuffer{sample.curveA.get(), sample.curveL.get(), sample.curveT.get(),
-                                sample.curveF.get(), sample.curveR.get()};
-    const size_t fed = FeedRecordedSamples(*engine, series->elongationChannel, series->forceChannel,
-                                           samples.elongation, samples.force);
-    if (engine->curveCount < 20)
+    TestRun run(*engine, *series, *calibration);
+    if (run.Open(TestRun::Sampling::Manual) != 0)
+        throw ToolError("the acquisition could not start");
+    const size_t fed = run.RecordSamples(samples.elongation.data(), samples.force.data(),
+                                         std::min(samples.elongation.size(), samples.force.size()));
+    if (run.Finish() != FinishResult::Ask)
         throw ToolError(AtLine(o.curvePath, 0,
-                               "the curve gives " + std::to_string(engine->curveCount) +
+                               "the curve gives " + std::to_string(run.CurveCount()) +
                                    " points; a test needs at least 20 (does the elongation grow?)"));
-
-    // Acceptance.
-    sample.pointCount = engine->curveCount;
-    sample.maxForce = engine->maxForce;
-    sample.elongationAtFm = engine->elongationAtMaxForce;
-    sample.inReport = 1;
-    series->sampleCount += 1;
-    series->printXAxisLength = 0;
-    series->printYAxisLength = 0;
-    FindCharacteristicPoints(sample);
-    EvaluateProperties(sample);
+    run.Accept();
     SetText(series->filePath, seriesPath);
-    if (SaveSeries(*series, false) != 0)
+    if (run.Save(false) != SaveResult::Saved)
         throw ToolError(AtLine(seriesPath, 0, "cannot write the series file"));
 
     out << seriesPath << ": specimen " << series->sampleCount << " added, "

@@ -11,21 +11,46 @@ namespace hk240 {
 
 namespace {
 
-char DelimiterFromText(const std::string &text)
-{
-    if (text == "tab" || text == "\\t" || text == "\t")
-        return '\t';
-    if (text == "space" || text == " ")
-        return ' ';
-    return text.empty() ? 0 : text[0];
-}
-
 template <typename T> std::optional<T> IfGiven(const CLI::Option *option, const T &value)
 {
     return option->count() > 0 ? std::optional<T>(value) : std::nullopt;
 }
 
 } // namespace
+
+void AddCurveFileOptions(CLI::App *command, CurveFileOptions &o, std::string &delimiter, std::string &decimal)
+{
+    command->add_option("--time-column", o.csv.timeColumn, "Column of the time (from 1)")->default_val(1);
+    command->add_option("--elongation-column", o.csv.elongationColumn, "Column of the elongation")->default_val(2);
+    command->add_option("--force-column", o.csv.forceColumn, "Column of the force")->default_val(3);
+    command->add_option("--time-unit", o.timeUnit, "Unit of the time column")
+        ->check(CLI::IsMember({"s", "ms", "min"}))
+        ->default_val("s");
+    command->add_option("--elongation-unit", o.elongationUnit, "Unit of the elongation column (% of L0)")
+        ->check(CLI::IsMember({"mm", "um", "cm", "m", "%"}))
+        ->default_val("mm");
+    command->add_option("--force-unit", o.forceUnit, "Unit of the force column")
+        ->check(CLI::IsMember({"N", "kN", "MN"}))
+        ->default_val("kN");
+    command->add_option("--delimiter", delimiter, "Column delimiter (detected when not given)")
+        ->check(CLI::IsMember({"tab", "space", ";", ","}));
+    command->add_option("--decimal", decimal, "Decimal separator (detected when not given)")
+        ->check(CLI::IsMember({".", ","}));
+    command->add_option("--header-lines", o.csv.headerLines,
+                        "Lines before the data (default: every line before the first row of numbers)")
+        ->check(CLI::NonNegativeNumber);
+}
+
+void TakeSeparators(CurveFileOptions &o, const std::string &delimiter, const std::string &decimal)
+{
+    if (delimiter == "tab" || delimiter == "\\t" || delimiter == "\t")
+        o.csv.delimiter = '\t';
+    else if (delimiter == "space" || delimiter == " ")
+        o.csv.delimiter = ' ';
+    else
+        o.csv.delimiter = delimiter.empty() ? 0 : delimiter[0];
+    o.csv.decimal = decimal.empty() ? 0 : decimal[0];
+}
 
 int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -103,25 +128,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     CLI::Option *oRemarks1 = importCmd->add_option("--remarks1", remarks1, "Remarks 1");
     CLI::Option *oRemarks2 = importCmd->add_option("--remarks2", remarks2, "Remarks 2");
     CLI::Option *oTestedBy = importCmd->add_option("--tested-by", testedBy, "Person who ran the test");
-    importCmd->add_option("--time-column", im.csv.timeColumn, "Column of the time (from 1)")->default_val(1);
-    importCmd->add_option("--elongation-column", im.csv.elongationColumn, "Column of the elongation")->default_val(2);
-    importCmd->add_option("--force-column", im.csv.forceColumn, "Column of the force")->default_val(3);
-    importCmd->add_option("--time-unit", im.timeUnit, "Unit of the time column")
-        ->check(CLI::IsMember({"s", "ms", "min"}))
-        ->default_val("s");
-    importCmd->add_option("--elongation-unit", im.elongationUnit, "Unit of the elongation column (% of L0)")
-        ->check(CLI::IsMember({"mm", "um", "cm", "m", "%"}))
-        ->default_val("mm");
-    importCmd->add_option("--force-unit", im.forceUnit, "Unit of the force column")
-        ->check(CLI::IsMember({"N", "kN", "MN"}))
-        ->default_val("kN");
-    importCmd->add_option("--delimiter", delimiter, "Column delimiter (detected when not given)")
-        ->check(CLI::IsMember({"tab", "space", ";", ","}));
-    importCmd->add_option("--decimal", decimal, "Decimal separator (detected when not given)")
-        ->check(CLI::IsMember({".", ","}));
-    importCmd->add_option("--header-lines", im.csv.headerLines,
-                       "Lines before the data (default: every line before the first row of numbers)")
-        ->check(CLI::NonNegativeNumber);
+    AddCurveFileOptions(importCmd, im.file, delimiter, decimal);
     importCmd->add_option("--calibration", im.calibrationPath,
                        "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
 
@@ -153,8 +160,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         } else if (report->parsed()) {
             WriteReportPdf(seriesPath, reportOptions, out);
         } else if (importCmd->parsed()) {
-            im.csv.delimiter = DelimiterFromText(delimiter);
-            im.csv.decimal = decimal.empty() ? 0 : decimal[0];
+            TakeSeparators(im.file, delimiter, decimal);
             im.width = IfGiven(oWidth, width);
             im.thickness = IfGiven(oThickness, thickness);
             im.diameter = IfGiven(oDiameter, diameter);

@@ -36,10 +36,7 @@ void WriteReportPdf(const std::string &path, const ReportCommandOptions &options
 struct ImportOptions {
     std::string curvePath;
     std::string seriesPath; // empty = the workstation's own name from test date and heat number
-    CurveCsvOptions csv;
-    std::string timeUnit = "s";
-    std::string elongationUnit = "mm";
-    std::string forceUnit = "kN";
+    CurveFileOptions file;
     std::string calibrationPath; // empty = the built-in channel defaults
 
     std::string designation;

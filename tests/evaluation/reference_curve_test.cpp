@@ -1,8 +1,8 @@
-#include "evaluation/characteristic_points.h"
+#include "acquisition/acquisition.h"
 #include "evaluation/derived_values.h"
-#include "evaluation/evaluation_commands.h"
 #include "platform/numbers.h"
 #include "series/series_data.h"
+#include "testrun/test_run.h"
 
 #include <gtest/gtest.h>
 
@@ -51,65 +51,45 @@ LabTest LoadLabTest(const std::string &path)
     return t;
 }
 
-// The test as the workstation would have recorded it: the lab's rows interpolated to one reading
-// every 5 ms, rounded to the channels' steps (extensometer 25 mm: 0.005 mm; force range 100 kN:
-// 0.01 kN), and merged into one curve point per elongation step with the mean force of its readings,
-// the same grouping the acquisition applies.
-void Record(const LabTest &lab, SampleRecord &s)
+// The lab's rows interpolated to one reading every 5 ms, as the sampling thread would have taken them.
+void Resample(const LabTest &lab, std::vector<double> &elongation, std::vector<double> &force)
 {
-    const double resE = 0.005;
-    const double resF = 0.01;
-    s.area = lab.header.at("Original cross-section");
-    s.gaugeLength = lab.header.at("Gauge length");
-    s.elongationResolution = resE;
-    s.forceResolution = resF;
-    SetText(s.forceFormat, "%.02lf");
-    SetText(s.elongationFormat, "%.03lf");
-    s.pointCount = 0;
-    s.maxForce = 0;
-    s.elongationAtFm = 0;
-
-    double groupElongation = 0, groupKey = 0, groupSum = 0;
-    int groupSize = 0;
     size_t row = 1;
-    const int samples = static_cast<int>(lab.time.back() / 0.005);
-    for (int i = 0; i < samples && s.pointCount < MaxCurvePoints - 1; ++i) {
-        const double t = i * 0.005;
+    const int samples = static_cast<int>(lab.time.back() / SamplePeriod);
+    for (int i = 0; i < samples; ++i) {
+        const double t = i * SamplePeriod;
         while (row + 1 < lab.time.size() && lab.time[row] < t)
             ++row;
         const double w = (t - lab.time[row - 1]) / (lab.time[row] - lab.time[row - 1]);
-        const double f = lab.force[row - 1] + w * (lab.force[row] - lab.force[row - 1]);
-        const double l = lab.displacement[row - 1] + w * (lab.displacement[row] - lab.displacement[row - 1]);
-        const double qA = RoundHalfUp(l, resE);
-        if (qA < 0 || (s.pointCount > 0 && qA < s.curveL[s.pointCount - 1]))
-            continue;
-        if (groupSize == 0 || qA == groupKey) {
-            if (groupSize == 0) {
-                groupElongation = l;
-                groupKey = qA;
-            }
-            groupSum += f;
-            ++groupSize;
-            continue;
-        }
-        if (qA < groupKey)
-            continue;
-        const double mean = groupSum / groupSize;
-        const int k = s.pointCount++;
-        s.curveL[k] = RoundHalfUp(groupElongation, resE);
-        s.curveA[k] = RoundHalfUp(groupElongation * 100.0 / s.gaugeLength, resE);
-        s.curveT[k] = RoundHalfUp((i - groupSize) * 0.005, 0.001);
-        s.curveF[k] = RoundHalfUp(mean, resF);
-        s.curveR[k] = RoundHalfUp(mean * 1000.0 / s.area, resF);
-        if (s.curveF[k] > s.maxForce) {
-            s.maxForce = s.curveF[k];
-            s.elongationAtFm = s.curveA[k];
-        }
-        groupElongation = l;
-        groupKey = qA;
-        groupSum = f;
-        groupSize = 1;
+        force.push_back(lab.force[row - 1] + w * (lab.force[row] - lab.force[row - 1]));
+        elongation.push_back(lab.displacement[row - 1] +
+                             w * (lab.displacement[row] - lab.displacement[row - 1]));
     }
+}
+
+// The test as the workstation records and accepts it: extensometer 25 mm (0.005 mm) and force range
+// 100 kN (0.01 kN), through the engine's drain and the test run's end of test and acceptance.
+void Record(const LabTest &lab, SeriesData &series, const CalibrationSet &calibration)
+{
+    series.elongationChannel = 1;
+    series.forceChannel = 7;
+    series.sampleCount = 0;
+    SampleRecord &s = series.samples[0];
+    s.area = lab.header.at("Original cross-section");
+    s.gaugeLength = lab.header.at("Gauge length");
+    s.elongationResolution = calibration.channels[1].resolution;
+    s.forceResolution = calibration.channels[7].resolution;
+    SetText(s.forceFormat, "%.02lf");
+    SetText(s.elongationFormat, "%.03lf");
+    std::vector<double> elongation, force;
+    Resample(lab, elongation, force);
+
+    auto engine = std::make_unique<CAcquisition>(calibration, series);
+    TestRun run(*engine, series, calibration);
+    ASSERT_EQ(run.Open(TestRun::Sampling::Manual), 0);
+    run.RecordSamples(elongation.data(), force.data(), elongation.size());
+    ASSERT_EQ(run.Finish(), FinishResult::Ask);
+    run.Accept();
 }
 
 } // namespace
@@ -130,10 +110,13 @@ TEST(ReferenceCurves, EvaluationMatchesTheLab)
         SCOPED_TRACE(name);
         const LabTest lab = LoadLabTest(std::string(HK240_EVALUATION_DATA) + "/" + name + ".csv");
         ASSERT_GT(lab.time.size(), 500u);
-        auto s = std::make_unique<SampleRecord>();
-        Record(lab, *s);
+        CalibrationSet calibration;
+        BuildDefaultCalibration(calibration);
+        auto series = std::make_unique<SeriesData>();
+        Record(lab, *series, calibration);
+        ASSERT_EQ(series->sampleCount, 1);
+        const SampleRecord *s = &series->samples[0];
         ASSERT_GT(s->pointCount, 100);
-        RunAutomaticEvaluation(*s);
 
         EXPECT_NEAR(DisplayedTensileStrength(*s), lab.header.at("Ultimate tensile strength"), 1.0);
         EXPECT_NEAR(s->modulusE * 1000.0, lab.header.at("Slope of linear-elastic region"),

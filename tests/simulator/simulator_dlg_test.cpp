@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -67,3 +74,57 @@ TEST(SimulatorDialog, HasItsOwnIcon)
     EXPECT_FALSE(dialog.windowIcon().isNull());
     EXPECT_FALSE(dialog.windowIcon().pixmap(32, 32).toImage().isNull());
 }
+
+namespace {
+
+std::string Current(const hk240::CSimulatorDlg &dialog)
+{
+    char text[hk240::ReadingTextSize];
+    dialog.CurrentText(text);
+    return text;
+}
+
+void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(SimulatorDialog, ReplayShowsItsProgressHoldsTheEndAndStops)
+{
+    hk240::CalibrationSet cal;
+    hk240::BuildDefaultCalibration(cal);
+    cal.channels[7].gainPer5V = 50;
+    cal.channels[0].gainPer5V = 5;
+    {
+        hk240::CSimulatorDlg dialog;
+        dialog.StartReplay(std::make_unique<hk240::CurveReplay>(cal, 7, 0, std::vector<double>{0.1, 0.2, 0.3},
+                                                                std::vector<double>{1.0, 2.0, 3.0}),
+                           "k.csv");
+        EXPECT_EQ(Current(dialog), "HK240 F=0.10000 A=0.10000");
+        EXPECT_FALSE(Find<QSpinBox>(dialog, "forceEdit")->isEnabled()) << "the settings are locked";
+        EXPECT_TRUE(Find<QPushButton>(dialog, "stopReplay")->isVisibleTo(&dialog));
+        Wait(120);
+        EXPECT_EQ(Current(dialog), "HK240 F=0.30000 A=0.30000") << "the last line is held";
+        EXPECT_EQ(dialog.ReplayPercent(), 100);
+        EXPECT_EQ(Find<QProgressBar>(dialog, "replayProgress")->value(), 100);
+        EXPECT_FALSE(Find<QPushButton>(dialog, "stopReplay")->isEnabled());
+    }
+    std::vector<double> rising(1000);
+    for (size_t i = 0; i < rising.size(); ++i)
+        rising[i] = 0.001 * static_cast<double>(i);
+    hk240::CSimulatorDlg dialog;
+    dialog.StartReplay(std::make_unique<hk240::CurveReplay>(cal, 7, 0, rising, rising), "r.csv");
+    Wait(50);
+    Find<QPushButton>(dialog, "stopReplay")->click();
+    EXPECT_FALSE(dialog.Replaying());
+    const std::string held = Current(dialog);
+    Wait(60);
+    EXPECT_EQ(Current(dialog), held);
+    EXPECT_LT(dialog.ReplayPercent(), 50);
+    EXPECT_EQ(Find<QLabel>(dialog, "replayLabel")->text(), QStringLiteral("Zatrzymano: r.csv"));
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+// A specimen pulled through the real processes under X: the simulator hk240-ctrl publishes on the
+// clipboard, the test run window samples it on its thread, the keys go through the X server (xdotool)
+// to windows a window manager (openbox) activates, and hk240-tool reads the saved series back.
+
+#include "app/program_config.h"
+#include "channels/channel_calibration.h"
+#include "platform/clipboard_reader.h"
+#include "platform/clock.h"
+#include "platform/numbers.h"
+#include "series/series_file.h"
+
+#include "e2e/e2e_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace hk240;
+using namespace hk240::e2e;
+
+namespace {
+
+const std::string Bin = HK240_BINARY_DIR;
+
+std::string Read(const fs::path &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Lab : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display";
+        previous = fs::current_path();
+        dir = fs::temp_directory_path() / ("hk240_e2e_lab_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        log = (dir / "log.txt").string();
+        ASSERT_TRUE(WaitFor([&] { return clipboard.Open(); }));
+        windowManager = std::make_unique<Child>(std::vector<std::string>{"openbox"}, log);
+        SleepMs(500);
+        ASSERT_TRUE(windowManager->Running()) << Read(log);
+    }
+    void TearDown() override
+    {
+        if (dir.empty())
+            return;
+        workstation.reset();
+        simulator.reset();
+        windowManager.reset();
+        clipboard.Close();
+        fs::current_path(previous);
+        if (!HasFailure())
+            fs::remove_all(dir);
+    }
+
+    // The force range 100 kN calibrated so that a simulator count is 0.01 kN, and the extensometer
+    // 37,5 mm so that a count is 0.002 mm.
+    static void WriteCalibration()
+    {
+        CalibrationSet cal;
+        BuildDefaultCalibration(cal);
+        cal.channels[7].gainPer5V = 50;
+        cal.channels[7].calibrated = 1;
+        cal.channels[0].gainPer5V = 5;
+        cal.channels[0].calibrated = 1;
+        ASSERT_EQ(WriteCalibrationFile("hk240.par", cal), 0);
+    }
+
+    std::string ClipboardText()
+    {
+        char text[256];
+        return clipboard.ReadText(text, sizeof text) ? std::string(text) : std::string();
+    }
+    bool Published(const std::string &text, double seconds = 10)
+    {
+        return WaitFor([&] { return ClipboardText() == text; }, seconds);
+    }
+
+    // Keys to the window whose title contains `title`, activated by the window manager first.
+    bool Keys(const std::string &title, const std::vector<std::string> &keys, int repeat = 1)
+    {
+        if (RunProgram(
+                {"xdotool", "search", "--sync", "--limit", "1", "--name", title, "windowactivate", "--sync"},
+                log) != 0)
+            return false;
+        SleepMs(150);
+        std::vector<std::string> args = {"xdotool", "key", "--clearmodifiers", "--delay", "30"};
+        if (repeat > 1) {
+            args.push_back("--repeat");
+            args.push_back(std::to_string(repeat));
+        }
+        args.insert(args.end(), keys.begin(), keys.end());
+        return RunProgram(args, log) == 0;
+    }
+    bool WindowShown(const std::string &title)
+    {
+        return RunProgram({"xdotool", "search", "--onlyvisible", "--name", title}, "/dev/null") == 0;
+    }
+
+    nlohmann::json ExportJson(const std::string &series)
+    {
+        const std::string out = (dir / "export.json").string();
+        if (RunProgram({Bin + "/hk240-tool", "export", series, "--json", "-o", out}, log) != 0)
+            return {};
+        return nlohmann::json::parse(Read(out), nullptr, false);
+    }
+
+    fs::path previous;
+    fs::path dir;
+    std::string log;
+    ClipboardReader clipboard;
+    std::unique_ptr<Child> windowManager;
+    std::unique_ptr<Child> simulator;
+    std::unique_ptr<Child> workstation;
+};
+
+TEST_F(Lab, SpecimenPulledOnTheSimulatorIsSavedAndEvaluated)
+{
+    WriteCalibration();
+    simulator = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240-ctrl"}, log);
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << Read(log);
+    // Stiffness 20 force counts per elongation count: 0.2 kN per 0.002 mm.
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
+
+    workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/tests/hk240-measure-driver"}, log);
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
+
+    // 150 counts up: 0.3 mm and 30 kN, 30 steps of the extensometer's 0.01 mm.
+    ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
+    ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
+    SleepMs(500);
+    // "Restart": force and elongation back to 0, the force below 20 % of its maximum - the break.
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
+    SleepMs(800);
+
+    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"})) << "Yes to the acceptance question";
+    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, 20)) << Read(log);
+    EXPECT_EQ(workstation->Status(), 0) << "the window closes with OK after the save";
+
+    const std::string series = SeriesFileName(TodayText(), "E2E/1");
+    ASSERT_TRUE(fs::exists(series)) << series;
+    EXPECT_EQ(RunProgram({Bin + "/hk240-tool", "show", series}, log), 0);
+    const nlohmann::json j = ExportJson(series);
+    ASSERT_TRUE(j.is_object()) << Read(log);
+    ASSERT_EQ(j["sampleCount"], 1);
+    const nlohmann::json &s = j["samples"][0];
+    EXPECT_EQ(s["designation"], "P1");
+    EXPECT_GE(s["pointCount"].get<int>(), 25);
+    // The last elongation step never closes into a curve point: Fm is the mean of the step below 30 kN.
+    const double fm = s["maxForce"].get<double>();
+    EXPECT_NEAR(fm, 29.0, 1.0);
+    // On 78,54 mm2 over 0.3 mm of 50 mm: E 63.7 GPa.
+    EXPECT_NEAR(s["Rm"].get<double>(), fm * 1000 / 78.5398, 0.1);
+    EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
+    EXPECT_EQ(s["inReport"], 1);
+    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos) << "recorded in the recent list";
+}
+
+// The lab's curve 46NT71 replayed through the simulator and recorded live gives the results of
+// hk240-tool import of the same file: the live path samples a 20 ms clipboard every 5 ms.
+TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
+{
+    const std::string curve = HK240_E2E_DATA "/46NT71.csv";
+    // Four times faster keeps the run short; HK240_REPLAY_SPEED=1 replays in real time.
+    const double speed = std::getenv("HK240_REPLAY_SPEED") ? std::atof(std::getenv("HK240_REPLAY_SPEED")) : 4;
+    ASSERT_GT(speed, 0);
+    CalibrationSet cal;
+    BuildDefaultCalibration(cal);
+    cal.channels[7].calibrated = 1;
+    cal.channels[2].calibrated = 1;
+    ASSERT_EQ(WriteCalibrationFile("hk240.par", cal), 0);
+    ASSERT_EQ(RunProgram({Bin + "/hk240-tool",
+                          "import",
+                          curve,
+                          "-o",
+                          "import.bin",
+                          "--designation",
+                          "46NT71",
+                          "--heat-number",
+                          "IMPORT",
+                          "--shape",
+                          "arbitrary",
+                          "--area",
+                          "19.66",
+                          "--gauge-length",
+                          "25",
+                          "--force-channel",
+                          "7",
+                          "--elongation-channel",
+                          "2",
+                          "--calibration",
+                          "hk240.par"},
+                         log),
+              0)
+        << Read(log);
+
+    workstation =
+        std::make_unique<Child>(std::vector<std::string>{Bin + "/tests/hk240-measure-driver", "--designation",
+                                                         "46NT71", "--area", "19.66", "--gauge-length", "25",
+                                                         "--force-channel", "7", "--elongation-channel", "2"},
+                                log);
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki 46NT71"); }, 20)) << Read(log);
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"r"}));
+    // The replay starts once the recording runs, so the curve is recorded from its first line.
+    const std::int64_t begin = MonotonicNanos();
+    simulator = std::make_unique<Child>(
+        std::vector<std::string>{Bin + "/hk240-ctrl", "--replay", curve, "--calibration", "hk240.par",
+                                 "--force-channel", "7", "--elongation-channel", "2", "--speed",
+                                 std::to_string(speed)},
+        log);
+    const double seconds = 156.64 / speed + 3;
+    SleepMs(static_cast<int>(seconds * 1000));
+    ASSERT_TRUE(simulator->Running()) << Read(log);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"}));
+    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, 30)) << Read(log);
+    ASSERT_EQ(workstation->Status(), 0);
+    std::cout << "replay took " << (MonotonicNanos() - begin) / 1e9 << " s\n";
+
+    const nlohmann::json imported = ExportJson("import.bin");
+    const nlohmann::json live = ExportJson(SeriesFileName(TodayText(), "E2E/1"));
+    ASSERT_TRUE(imported.is_object() && live.is_object()) << Read(log);
+    const nlohmann::json &a = imported["samples"][0];
+    const nlohmann::json &b = live["samples"][0];
+    for (const char *key :
+         {"Rm", "stressP02", "stressP1", "modulusE", "maxForce", "elongationAx", "pointCount"})
+        std::cout << key << ": import " << a[key] << ", live " << b[key] << "\n";
+    const auto close = [&](const char *key, double share) {
+        EXPECT_NEAR(b[key].get<double>(), a[key].get<double>(), a[key].get<double>() * share) << key;
+    };
+    close("Rm", 0.005);
+    close("stressP02", 0.005);
+    close("modulusE", 0.03);
+}
+
+// The whole workstation: hk240 logs in by itself ("BEZLOG"), "Nowy pomiar <P>" leads through the new-test
+// flow and the sample data dialog to the test run window. Disabled until the new-test flow and the sample
+// data dialog are in this tree; the keys below follow the sample data form's order of fields (heat number
+// first, then Tab through the series and specimen fields) and may need adjusting to the built dialog.
+TEST_F(Lab, DISABLED_NewTestFromTheMainMenuToASavedSeries)
+{
+    WriteCalibration();
+    ProgramConfig config;
+    BuildDefaultProgramConfig(config);
+    config.profileCount = 2;
+    UserProfile &automatic = config.profiles[1];
+    SetText(automatic.name, "BEZLOG");
+    SetText(automatic.fullName, "Operator");
+    SetText(automatic.created, TodayText());
+    automatic.rights = 2;
+    ScrambleProfiles(config);
+    ASSERT_EQ(WriteProgramConfig("hk240.kfg", config), 0);
+
+    simulator = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240-ctrl"}, log);
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << Read(log);
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
+
+    workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240"}, log);
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("KORAX"); }, 20)) << Read(log);
+    SleepMs(1500);
+    ASSERT_TRUE(Keys("KORAX", {"p"})) << "Nowy pomiar";
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Dane pomiaru"); }, 20)) << Read(log);
+    SleepMs(500);
+    // Heat number, then to the designation, diameter and gauge length; the range "100 kN" and the
+    // extensometer "37,5 mm" are chosen in their combos.
+    ASSERT_TRUE(Keys("Dane pomiaru", {"E", "2", "E", "slash", "1"}));
+    ASSERT_TRUE(
+        Keys("Dane pomiaru", {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "P",   "1",
+                              "Tab", "1",   "0",   "Tab", "5",   "0",   "Tab", "End", "Tab", "Tab", "Home"}));
+    ASSERT_TRUE(Keys("Dane pomiaru", {"F12"}));
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
+    ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
+    ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
+    SleepMs(500);
+    ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
+    ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
+    SleepMs(800);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
+    SleepMs(700);
+    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"}));
+
+    const std::string series = SeriesFileName(TodayText(), "E2E/1");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(series); }, 20)) << Read(log);
+    const nlohmann::json j = ExportJson(series);
+    ASSERT_TRUE(j.is_object()) << Read(log);
+    ASSERT_EQ(j["sampleCount"], 1);
+    const nlohmann::json &s = j["samples"][0];
+    EXPECT_EQ(s["designation"], "P1");
+    EXPECT_NEAR(s["maxForce"].get<double>(), 29.0, 1.0);
+    EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
+    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos);
+}
+
+} // namespace
