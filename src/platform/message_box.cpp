@@ -150,7 +150,7 @@ int ScriptedMessages::ExecDialog(ModalDialog &dialog)
     return handler(dialog);
 }
 
-void ScriptedMessages::OnDialog(const QString &className, std::function<int(ModalDialog &)> handler)
+void ScriptedMessages::AddDialogHandler(const QString &className, std::function<int(ModalDialog &)> handler)
 {
     handlers_[className].push_back(std::move(handler));
 }

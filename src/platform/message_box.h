@@ -75,14 +75,12 @@ public:
     // window a build error rather than a dialog that is silently cancelled.
     template <class Dialog, class Handler> void OnDialog(Handler handler)
     {
-        OnDialog(DialogClassName(Dialog::staticMetaObject),
-                 [h = std::move(handler)](ModalDialog &dialog) mutable -> int {
-                     static_assert(std::is_base_of_v<ModalDialog, Dialog>);
-                     return h(static_cast<Dialog &>(dialog));
-                 });
+        AddDialogHandler(DialogClassName(Dialog::staticMetaObject),
+                         [h = std::move(handler)](ModalDialog &dialog) mutable -> int {
+                             static_assert(std::is_base_of_v<ModalDialog, Dialog>);
+                             return h(static_cast<Dialog &>(dialog));
+                         });
     }
-    // The same by class name without namespace ("CLoginDlg").
-    void OnDialog(const QString &className, std::function<int(ModalDialog &)> handler);
     // Number of scripted dialogs whose window was never run.
     size_t UnusedDialogHandlers() const;
 
@@ -91,6 +89,7 @@ public:
     QString LastText() const { return shown.empty() ? QString() : shown.back().text; }
 
 private:
+    void AddDialogHandler(const QString &className, std::function<int(ModalDialog &)> handler);
     MessageService *previous_ = nullptr;
     std::deque<int> answers_;
     std::map<QString, std::deque<std::function<int(ModalDialog &)>>> handlers_;

@@ -47,8 +47,7 @@ protected:
     // Runs the window; `work` acts in it and returns its result.
     int Run(const std::function<int(CProgramSettingsDlg &)> &work)
     {
-        script.OnDialog(QStringLiteral("CProgramSettingsDlg"),
-                        [&](ModalDialog &d) { return work(static_cast<CProgramSettingsDlg &>(d)); });
+        script.OnDialog<CProgramSettingsDlg>([&](CProgramSettingsDlg &d) { return work(d); });
         return RunProgramSettingsWindow(*state, nullptr);
     }
 

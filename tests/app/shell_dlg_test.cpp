@@ -465,13 +465,13 @@ TEST_F(Shell, LoginIsCentredOverTheMainMenu)
 {
     WriteFiles({Profile("admin", "", 0)}, 1);
     QRect menuFrame;
-    script.OnDialog(QStringLiteral("CLoginDlg"), [&](ModalDialog &d) {
+    script.OnDialog<CLoginDlg>([&](ModalDialog &d) {
         d.show();
         const QPoint offset = d.frameGeometry().center() - menuFrame.center();
         EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
         return IdCancel;
     });
-    script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &d) {
+    script.OnDialog<CMainMenuDlg>([&](ModalDialog &d) {
         d.move(610, 330);
         d.show();
         menuFrame = d.frameGeometry();

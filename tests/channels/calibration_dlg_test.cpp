@@ -76,7 +76,7 @@ protected:
     // Opens the live readings window; `work` acts in it while the engine samples.
     void RunReadings(int forceChannel, int elongationChannel, const std::function<void(CReadingsDlg &)> &work)
     {
-        script.OnDialog(QStringLiteral("CReadingsDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CReadingsDlg>([&](ModalDialog &d) {
             work(static_cast<CReadingsDlg &>(d));
             return IdCancel;
         });
@@ -88,9 +88,7 @@ protected:
 
     template <typename Dialog> int RunCalibration(int channel, const std::function<int(ModalDialog &)> &work)
     {
-        const QString name =
-            QString::fromLatin1(Dialog::staticMetaObject.className()).section(QLatin1Char(':'), -1);
-        script.OnDialog(name, work);
+        script.OnDialog<Dialog>(work);
         Dialog dialog(nullptr, state->calibration, channel, ParPath(), state->Accelerators(OkCancelTable));
         return dialog.DoModal();
     }
@@ -221,7 +219,7 @@ TEST_F(CalibrationWindows, CalibrationChangedWhileSamplingShowsInTheNextReading)
     simulator.force = 0.36; // 0.36 * 5000/9 * 0.2 = 40 kN with the default gain
     RunReadings(6, 1, [&](CReadingsDlg &d) {
         ASSERT_TRUE(WaitFor([&] { return ShowsForce(d, "40,00"); }, AverageWaitMs));
-        script.OnDialog(QStringLiteral("CForceCalibrationDlg"), [&](ModalDialog &c) {
+        script.OnDialog<CForceCalibrationDlg>([&](ModalDialog &c) {
             EXPECT_EQ(c.windowTitle(), QStringLiteral("Kalibracja toru pomiarowego siły (zakres 200 kN)"));
             SetField(&c, "gain", QStringLiteral("2000"));
             script.Answer(IdYes);

@@ -98,7 +98,7 @@ TEST_F(ArchiveWindows, ArchiveListsShowsAndReportsAFailedOpen)
     File("2024/07/12_AB.bin");
     File("2024/07/" + Utf8ToCp1250("Ćma") + ".bin");
 
-    script.OnDialog(QStringLiteral("CArchiveDlg"), [&](ModalDialog &d) {
+    script.OnDialog<CArchiveDlg>([&](ModalDialog &d) {
         auto *years = Child<QListWidget>(&d, "years");
         auto *months = Child<QListWidget>(&d, "months");
         auto *heats = Child<QListWidget>(&d, "heats");
@@ -151,7 +151,7 @@ TEST_F(ArchiveWindows, EntryLoadsTheChosenSeriesIntoTheCurrentOne)
     ASSERT_EQ(SaveSeries(*stored, false), 0);
 
     for (int run = 0; run < 2; ++run) {
-        script.OnDialog(QStringLiteral("CArchiveDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CArchiveDlg>([&](ModalDialog &d) {
             Child<QListWidget>(&d, "heats")->setCurrentRow(0);
             PressKey(&d, Qt::Key_W);
             PressKey(&d, Qt::Key_Escape);
@@ -180,7 +180,7 @@ protected:
     // Runs the search window; `work` acts in it.
     void Run(const std::function<void(CFileSearchDlg &)> &work, CFileSearchDlg *dialog = nullptr)
     {
-        script.OnDialog(QStringLiteral("CFileSearchDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CFileSearchDlg>([&](ModalDialog &d) {
             work(static_cast<CFileSearchDlg &>(d));
             return d.result();
         });

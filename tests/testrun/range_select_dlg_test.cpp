@@ -1,7 +1,9 @@
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
+#include "app/config_menu_dlg.h"
 #include "app/main_menu_dlg.h"
 #include "app/window_entries.h"
+#include "channels/calibration_dlg.h"
 #include "channels/readings_dlg.h"
 #include "testrun/range_select_dlg.h"
 
@@ -66,7 +68,7 @@ TEST_F(RangeSelection, ChosenRangesReachTheLiveReadingsAndTheWindowStaysOpen)
     };
     for (const Case &c : cases) {
         std::vector<std::pair<int, int>> opened;
-        script.OnDialog(QStringLiteral("CRangeSelectDlg"), [&](ModalDialog &d) {
+        script.OnDialog<CRangeSelectDlg>([&](ModalDialog &d) {
             auto *force = Child<QComboBox>(&d, "forceRange");
             auto *extensometer = Child<QComboBox>(&d, "extensometer");
             EXPECT_TRUE(Child<QRadioButton>(&d, "extensometerChoice")->isChecked());
@@ -81,7 +83,7 @@ TEST_F(RangeSelection, ChosenRangesReachTheLiveReadingsAndTheWindowStaysOpen)
                 Child<QRadioButton>(&d, "encoderChoice")->click();
                 EXPECT_FALSE(extensometer->isEnabled());
             }
-            script.OnDialog(QStringLiteral("CReadingsDlg"), [&](ModalDialog &r) {
+            script.OnDialog<CReadingsDlg>([&](ModalDialog &r) {
                 const LiveReadings &live = static_cast<CReadingsDlg &>(r).Readings();
                 opened.emplace_back(live.forceChannel, live.elongationChannel);
                 EXPECT_EQ(state->acquisition.forceChannelIndex, live.forceChannel);
@@ -108,16 +110,16 @@ TEST_F(RangeSelection, CalibratedForceRangeEnablesNewTestInTheMainMenu)
     ScrambleProfiles(config);
     ASSERT_EQ(WriteProgramConfig(state->workingDirectory + "hk240.kfg", config), 0);
 
-    script.OnDialog(QStringLiteral("CMainMenuDlg"), [&](ModalDialog &d) {
+    script.OnDialog<CMainMenuDlg>([&](ModalDialog &d) {
         auto &menu = static_cast<CMainMenuDlg &>(d);
         EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
         auto *newTest = Child<QPushButton>(&menu, "newTest");
         EXPECT_FALSE(newTest->isEnabled());
-        script.OnDialog(QStringLiteral("CConfigMenuDlg"), [&](ModalDialog &configMenu) {
-            script.OnDialog(QStringLiteral("CRangeSelectDlg"), [&](ModalDialog &range) {
+        script.OnDialog<CConfigMenuDlg>([&](ModalDialog &configMenu) {
+            script.OnDialog<CRangeSelectDlg>([&](ModalDialog &range) {
                 Child<QComboBox>(&range, "forceRange")->setCurrentIndex(3); // 100 kN
-                script.OnDialog(QStringLiteral("CReadingsDlg"), [&](ModalDialog &readings) {
-                    script.OnDialog(QStringLiteral("CForceCalibrationDlg"), [&](ModalDialog &calibration) {
+                script.OnDialog<CReadingsDlg>([&](ModalDialog &readings) {
+                    script.OnDialog<CForceCalibrationDlg>([&](ModalDialog &calibration) {
                         script.Answer(IdYes);
                         PressKey(&calibration, Qt::Key_F12);
                         return calibration.result();
