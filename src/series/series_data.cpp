@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/numbers.h"
+#include "platform/zeroed_pages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,11 +11,16 @@
 namespace hk240 {
 
 namespace {
-std::unique_ptr<double[]> NewCurve()
+CurveArray NewCurve()
 {
-    return std::unique_ptr<double[]>(new double[MaxCurvePoints]());
+    return CurveArray(AllocateZeroedDoubles(MaxCurvePoints));
 }
 } // namespace
+
+void CurveArrayRelease::operator()(double *array) const noexcept
+{
+    FreeZeroedDoubles(array, MaxCurvePoints);
+}
 
 SampleRecord::SampleRecord()
     : curveA(NewCurve()), curveL(NewCurve()), curveT(NewCurve()), curveF(NewCurve()), curveR(NewCurve())
