@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 #include "app/picture_panel_widget.h"
 #include "app/test_app.h"
+#include "platform/clock.h"
 
 #include <QApplication>
 
@@ -9,6 +10,9 @@
 
 int main(int argc, char **argv)
 {
+    // Keeps what the sampling thread touches from being paged out under memory pressure; pages never
+    // touched, like most of the curve arrays, stay free.
+    hk240::LockMemoryIfAllowed();
     QApplication app(argc, argv);
     // Qt takes the C library's locale from the environment; under a Polish one "%lf" would stop at the
     // decimal point and every typed number would be refused.
