@@ -1,7 +1,7 @@
 // Runs the acquisition engine against the real clipboard (start hk240-ctrl first) and prints how well
-// the sampling thread keeps its grid. Usage: acquisition_grid [seconds] [--load] [--late]
+// the sampling thread keeps its grid. Usage: acquisition_grid [seconds] [--load] [--late] [--no-lock]
 // --load keeps one more thread spinning, so the other core is busy; --late lists the blocks that
-// started more than 1 ms late.
+// started more than 1 ms late; --no-lock leaves memory unlocked (hk240 locks it when allowed).
 
 #include "acquisition/acquisition.h"
 #include "acquisition/clipboard_source.h"
@@ -92,14 +92,19 @@ int main(int argc, char **argv)
     double seconds = 60;
     bool load = false;
     bool listLate = false;
+    bool lockMemory = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--load") == 0)
             load = true;
+        else if (std::strcmp(argv[i], "--no-lock") == 0)
+            lockMemory = false;
         else if (std::strcmp(argv[i], "--late") == 0)
             listLate = true;
         else
             seconds = std::atof(argv[i]);
     }
+
+    const bool locked = lockMemory && LockMemoryIfAllowed();
 
     auto calibration = std::make_unique<CalibrationSet>();
     BuildDefaultCalibration(*calibration);
@@ -141,11 +146,12 @@ int main(int argc, char **argv)
     // here. The last block may be cut by Stop, so one short is not a loss.
     const long wallBlocks = source.firstDue == 0 ? 0 : (end - source.firstDue) / 100000000;
     const long lost = std::max(0L, wallBlocks - static_cast<long>(blocks));
-    const auto lateCount = std::count_if(lateness.begin(), lateness.end(),
-                                         [](std::int64_t l) { return l > 1000000; });
+    const auto lateCount =
+        std::count_if(lateness.begin(), lateness.end(), [](std::int64_t l) { return l > 1000000; });
 
-    std::printf("run                         %.1f s%s, SCHED_FIFO %s\n", wall,
-                load ? ", other core busy" : "", realtime ? "granted" : "refused");
+    std::printf("run                         %.1f s%s, SCHED_FIFO %d %s, memory %s\n", wall,
+                load ? ", other core busy" : "", SamplingThreadPriority, realtime ? "granted" : "refused",
+                locked ? "locked" : "not locked");
     std::printf("blocks                      %zu (grid instants covered: %ld, track samples %d)\n", blocks,
                 gridBlocks, engine.trackCount.load());
     std::printf("blocks by the wall clock    %ld, lost %ld\n", wallBlocks, lost);

@@ -1,6 +1,8 @@
 // Chart drawing speed: the live chart redraws frame and whole curve every 40 ms and the sample
-// chart on every key press (aim: 3 ms median at 1100 x 800 with 120 000 points); a report page
-// holds two scale-2 charts (aim: 100 ms per chart on a PDF page).
+// chart on every key press (aim: 0.6 ms median for frame and curve at 1100 x 800 with 120 000
+// points spread over the full width); a report page holds two scale-2 charts (aim: 100 ms per chart
+// on a PDF page). The peer: Qt's own QPainter::drawPolyline of the same points into an image of the
+// same size, mapping included. The Time column is wall clock (iterations are chosen by CPU time).
 #include "charts/chart_renderer.h"
 #include "charts/chart_widget.h"
 #include "series/series_data.h"
@@ -43,24 +45,60 @@ const Curve &TestCurve()
     return curve;
 }
 
-enum class Draw { FrameOnly, Curve, CurveFast };
+enum class Draw { FrameOnly, Curve, CurveFast, CurveAndRepaint };
+
+// The curve runs from 0 to 24 %: eleven divisions of 24/11 % put it across the whole plot.
+constexpr double FullWidthStep = 24.0 / 11.0;
 
 void ScreenChart(benchmark::State &state, Draw what, bool reduce)
 {
     const Curve &c = TestCurve();
     ChartWidget widget;
     widget.resize(1100, 800);
+    if (what == Draw::CurveAndRepaint)
+        widget.show();
     ChartRenderer renderer(1);
     renderer.AttachToWindow(widget, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
     renderer.AutoScale(c.a.data(), c.r.data(), MaxCurvePoints);
+    renderer.xStep = FullWidthStep;
     renderer.SetColumnReduction(reduce);
     for (auto _ : state) {
         renderer.DrawFrame();
         if (what == Draw::CurveFast)
             renderer.DrawCurveFast(c.a.data(), c.r.data(), MaxCurvePoints, Qt::black);
-        else if (what == Draw::Curve)
+        else if (what == Draw::Curve || what == Draw::CurveAndRepaint)
             renderer.DrawCurve(c.a.data(), c.r.data(), MaxCurvePoints, Qt::black);
+        if (what == Draw::CurveAndRepaint) {
+            widget.Present();
+            widget.repaint();
+        }
         benchmark::DoNotOptimize(widget.Image().constBits());
+    }
+}
+
+// The peer: the same points mapped onto the same plot and drawn with one plain drawPolyline.
+void PeerPolyline(benchmark::State &state)
+{
+    const Curve &c = TestCurve();
+    ChartGeometry geometry(1);
+    geometry.SetTarget(0, 0, 1100, 800, true, 11, 11);
+    geometry.AutoScale(c.a.data(), c.r.data(), MaxCurvePoints);
+    geometry.xStep = FullWidthStep;
+    QImage image(1100, 800, QImage::Format_RGB32);
+    std::vector<QPointF> points(MaxCurvePoints);
+    const double x0 = geometry.X0() + 5;
+    const double y0 = geometry.Y0() - 5;
+    const double sx = geometry.PixelsPerXDivision() / geometry.xStep;
+    const double sy = geometry.PixelsPerYDivision() / geometry.yStep;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        for (int i = 0; i < MaxCurvePoints; ++i)
+            points[i] = QPointF(x0 + c.a[i] * sx, y0 - c.r[i] * sy);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawPolyline(points.data(), MaxCurvePoints);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 
@@ -106,6 +144,11 @@ BENCHMARK_CAPTURE(ScreenChart, frame_and_curve, Draw::Curve, true)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)
     ->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(ScreenChart, frame_curve_and_repaint, Draw::CurveAndRepaint, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(PeerPolyline)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->DisplayAggregatesOnly(true);
 BENCHMARK_CAPTURE(ScreenChart, frame_and_curve_fast_unreduced, Draw::CurveFast, false)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)

@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace hk240;
 using namespace hk240::testing;
 
@@ -19,6 +22,59 @@ void Evaluate(benchmark::State &state, SampleRecord &sample)
     }
     state.counters["points"] = sample.pointCount;
     state.counters["E_GPa"] = sample.modulusE;
+}
+
+// Baseline: the modulus search read literally, one chord at a time and every sum to its end.
+ModulusInterval PlainModulusSearch(const double *a, const double *f, int m)
+{
+    ModulusInterval best{0, m};
+    const int k = std::max(1, m / 500);
+    double bestDeviation = 1.0;
+    int i = 0;
+    while (i < m && !(f[i] >= 0.05 * f[m]))
+        i += k;
+    for (; i < m; i += k) {
+        if (f[i] >= 0.25 * f[m])
+            break;
+        int j = i;
+        while (j < m && !(f[j] - f[i] >= 0.33 * f[m]))
+            j += k;
+        for (; j < m && f[j] < 0.95 * f[m]; j += k) {
+            if (a[j] == a[i])
+                continue;
+            double sum = 0.0;
+            for (int q = i; q < j; ++q)
+                sum += std::fabs(f[q] - (f[i] + (a[q] - a[i]) * (f[j] - f[i]) / (a[j] - a[i])));
+            const double dev = sum / (j - i) / f[m];
+            if (dev < bestDeviation) {
+                bestDeviation = dev;
+                best = ModulusInterval{i, j};
+            }
+        }
+    }
+    return best;
+}
+
+int IndexOfMaximum(const SampleRecord &s)
+{
+    int m = 0;
+    for (int i = 1; i < s.pointCount; ++i)
+        if (s.curveF[i] > s.curveF[m])
+            m = i;
+    return m;
+}
+
+// The modulus search alone, ours and the baseline, up to the maximum of a realistic curve.
+void ModulusSearch(benchmark::State &state, bool plain, bool upperYield)
+{
+    auto s = MakeSample();
+    BuildSteelCurve(*s, upperYield);
+    const int m = IndexOfMaximum(*s);
+    for (auto _ : state) {
+        const ModulusInterval r = plain ? PlainModulusSearch(s->curveA.get(), s->curveF.get(), m)
+                                        : FindModulusInterval(s->curveA.get(), s->curveF.get(), m);
+        benchmark::DoNotOptimize(r);
+    }
 }
 
 // (a) steel with an upper yield point, about 20 000 points
@@ -49,4 +105,7 @@ void LinearWorstCase(benchmark::State &state)
 
 BENCHMARK(SteelWithUpperYield)->Unit(benchmark::kMillisecond);
 BENCHMARK(SteelWithoutUpperYield)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ModulusSearch, ours_without_upper_yield, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ModulusSearch, plain_without_upper_yield, true, false)->Unit(benchmark::kMillisecond);
+// Limits: realistic curves within 1 ms, the worst case within 1 s.
 BENCHMARK(LinearWorstCase)->Unit(benchmark::kMillisecond)->Iterations(3);

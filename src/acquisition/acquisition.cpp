@@ -141,6 +141,7 @@ void CAcquisition::Stop()
 void CAcquisition::SamplingThread()
 {
     RaiseThreadPriority();
+    PrefaultStack();
 
     // Start on a whole millisecond, as the grid and the polling instants are.
     std::int64_t reference = (MonotonicNanos() / Millisecond + 2) * Millisecond;

@@ -3,6 +3,7 @@
 #include "app/start_options.h"
 #include "app/test_app.h"
 #include "platform/process_settings.h"
+#include "platform/clock.h"
 
 #include <QApplication>
 
@@ -29,6 +30,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "hk240: katalog %s: %s\n", options.directory.c_str(), std::strerror(errno));
         return 1;
     }
+    // Keeps what the sampling thread touches from being paged out under memory pressure; pages never
+    // touched, like most of the curve arrays, stay free.
+    hk240::LockMemoryIfAllowed();
     QApplication app(argc, argv);
     hk240::ApplyProcessSettings();
     QApplication::setApplicationName(QStringLiteral("hk240"));

@@ -269,23 +269,58 @@ size_t ChartGeometry::MapCurve(const double *x, const double *y, int count, bool
         return static_cast<size_t>(count);
     }
     // Heights map monotonically, so the lowest and highest values give the extreme points and
-    // only those need their y mapped.
+    // only those need their y mapped. Columns map monotonically too: once both ends of a stretch of
+    // x map to the column, every x between does, and a comparison replaces the mapping.
+    const bool ranged = px_ > 0 && xStep > 0.0 && std::isfinite(xStep) && std::isfinite(xMin);
+    const double unitWidth = ranged ? xStep / px_ : 0.0;
+    double lo = 1.0;
+    double hi = 0.0;
+    const auto columnRange = [&](int column) {
+        lo = 1.0;
+        hi = 0.0;
+        if (!ranged)
+            return;
+        const double units = column - xBase;
+        double from = xMin + (units - 0.5) * unitWidth;
+        double to = xMin + (units + 0.5) * unitWidth;
+        const double margin = (std::abs(from) + std::abs(to)) * 1e-12;
+        from += margin;
+        to -= margin;
+        const auto mapValue = [&](double v) {
+            return xBase + MapUnits((v - xMin) * px_, xStep, xReciprocal);
+        };
+        if (from <= to && mapValue(from) == column && mapValue(to) == column) {
+            lo = from;
+            hi = to;
+        }
+    };
     size_t n = 0;
     int i = 0;
     int column = count > 0 ? mapX(0) : 0;
     while (i < count) {
+        columnRange(column);
         int low = i;
         int high = i;
+        double yLow = y[i];
+        double yHigh = y[i];
         int j = i + 1;
         int next = column;
         for (; j < count; ++j) {
-            next = mapX(j);
-            if (next != column)
-                break;
-            if (y[j] < y[low])
+            const double xj = x[j];
+            if (!(xj >= lo && xj <= hi)) {
+                next = mapX(j);
+                if (next != column)
+                    break;
+            }
+            const double yj = y[j];
+            if (yj < yLow) {
+                yLow = yj;
                 low = j;
-            if (y[j] > y[high])
+            }
+            if (yj > yHigh) {
+                yHigh = yj;
                 high = j;
+            }
         }
         const int keep[4] = {i, std::min(low, high), std::max(low, high), j - 1};
         int previous = -1;

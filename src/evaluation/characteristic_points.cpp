@@ -75,10 +75,12 @@ YieldResult SearchYield(const double *a, const double *f, int m)
     return best;
 }
 
-// Sums |f[q] - (f[i] + (a[q] - a[i]) * slope)| over q = i ... end - 1 for up to Lanes chords of one
-// start at once. Every lane adds its terms one by one in the order of q, so each sum is bit for bit
-// the plain loop's; the lanes only run side by side. A lane whose partial sum already gives a
-// deviation not below `best` is dropped: adding non-negative terms can never lower a rounded sum.
+// Sums |f[q] - (f[i] + (a[q] - a[i]) * (f[j] - f[i]) / (a[j] - a[i]))| over q = i ... j - 1 for up
+// to Lanes chords (ends j) of one start at once. Each term is evaluated as written, product first and
+// then the quotient, because chords that tie up to rounding are told apart only by how that expression
+// rounds. Every lane adds its terms one by one in the order of q, so each sum is bit for bit the plain
+// loop's; the lanes only run side by side. A lane whose partial sum already gives a deviation not below
+// `best` is dropped: adding non-negative terms can never lower a rounded sum.
 constexpr int Lanes = 16;
 constexpr int CheckInterval = 4096;
 
@@ -86,7 +88,8 @@ struct ChordGroup
 {
     int count = 0;
     int ends[Lanes] = {};
-    double slopes[Lanes] = {};
+    double rises[Lanes] = {}; // f[j] - f[i]
+    double runs[Lanes] = {};  // a[j] - a[i]
     double sums[Lanes] = {};
     bool alive[Lanes] = {};
 };
@@ -97,15 +100,44 @@ double Deviation(double sum, int i, int j, double fm)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx512f"))) void AccumulateAvx512(const double *a, const double *f, int from, int to,
+                                                         double ai, double fi, const double *rises,
+                                                         const double *runs, double *acc)
+{
+    constexpr int V = Lanes / 8;
+    __m512d vacc[V];
+    __m512d vrise[V];
+    __m512d vrun[V];
+    for (int v = 0; v < V; ++v) {
+        vacc[v] = _mm512_loadu_pd(acc + 8 * v);
+        vrise[v] = _mm512_loadu_pd(rises + 8 * v);
+        vrun[v] = _mm512_loadu_pd(runs + 8 * v);
+    }
+    const __m512d vfi = _mm512_set1_pd(fi);
+    for (int q = from; q < to; ++q) {
+        const __m512d da = _mm512_set1_pd(a[q] - ai);
+        const __m512d fq = _mm512_set1_pd(f[q]);
+        for (int v = 0; v < V; ++v) {
+            const __m512d line = _mm512_add_pd(vfi, _mm512_div_pd(_mm512_mul_pd(da, vrise[v]), vrun[v]));
+            vacc[v] = _mm512_add_pd(vacc[v], _mm512_abs_pd(_mm512_sub_pd(fq, line)));
+        }
+    }
+    for (int v = 0; v < V; ++v)
+        _mm512_storeu_pd(acc + 8 * v, vacc[v]);
+}
+
 __attribute__((target("avx"))) void AccumulateAvx(const double *a, const double *f, int from, int to,
-                                                  double ai, double fi, const double *slopes, double *acc)
+                                                  double ai, double fi, const double *rises,
+                                                  const double *runs, double *acc)
 {
     constexpr int V = Lanes / 4;
     __m256d vacc[V];
-    __m256d vslope[V];
+    __m256d vrise[V];
+    __m256d vrun[V];
     for (int v = 0; v < V; ++v) {
         vacc[v] = _mm256_loadu_pd(acc + 4 * v);
-        vslope[v] = _mm256_loadu_pd(slopes + 4 * v);
+        vrise[v] = _mm256_loadu_pd(rises + 4 * v);
+        vrun[v] = _mm256_loadu_pd(runs + 4 * v);
     }
     const __m256d signMask = _mm256_set1_pd(-0.0);
     const __m256d vfi = _mm256_set1_pd(fi);
@@ -113,7 +145,7 @@ __attribute__((target("avx"))) void AccumulateAvx(const double *a, const double 
         const __m256d da = _mm256_set1_pd(a[q] - ai);
         const __m256d fq = _mm256_set1_pd(f[q]);
         for (int v = 0; v < V; ++v) {
-            const __m256d line = _mm256_add_pd(vfi, _mm256_mul_pd(da, vslope[v]));
+            const __m256d line = _mm256_add_pd(vfi, _mm256_div_pd(_mm256_mul_pd(da, vrise[v]), vrun[v]));
             vacc[v] = _mm256_add_pd(vacc[v], _mm256_andnot_pd(signMask, _mm256_sub_pd(fq, line)));
         }
     }
@@ -123,15 +155,17 @@ __attribute__((target("avx"))) void AccumulateAvx(const double *a, const double 
 #endif
 
 void AccumulatePortable(const double *a, const double *f, int from, int to, double ai, double fi,
-                        const double *slopes, double *acc)
+                        const double *rises, const double *runs, double *acc)
 {
 #if defined(__SSE2__)
     constexpr int V = Lanes / 2;
     __m128d vacc[V];
-    __m128d vslope[V];
+    __m128d vrise[V];
+    __m128d vrun[V];
     for (int v = 0; v < V; ++v) {
         vacc[v] = _mm_loadu_pd(acc + 2 * v);
-        vslope[v] = _mm_loadu_pd(slopes + 2 * v);
+        vrise[v] = _mm_loadu_pd(rises + 2 * v);
+        vrun[v] = _mm_loadu_pd(runs + 2 * v);
     }
     const __m128d signMask = _mm_set1_pd(-0.0);
     const __m128d vfi = _mm_set1_pd(fi);
@@ -139,7 +173,7 @@ void AccumulatePortable(const double *a, const double *f, int from, int to, doub
         const __m128d da = _mm_set1_pd(a[q] - ai);
         const __m128d fq = _mm_set1_pd(f[q]);
         for (int v = 0; v < V; ++v) {
-            const __m128d line = _mm_add_pd(vfi, _mm_mul_pd(da, vslope[v]));
+            const __m128d line = _mm_add_pd(vfi, _mm_div_pd(_mm_mul_pd(da, vrise[v]), vrun[v]));
             vacc[v] = _mm_add_pd(vacc[v], _mm_andnot_pd(signMask, _mm_sub_pd(fq, line)));
         }
     }
@@ -150,21 +184,25 @@ void AccumulatePortable(const double *a, const double *f, int from, int to, doub
         const double da = a[q] - ai;
         const double fq = f[q];
         for (int l = 0; l < Lanes; ++l)
-            acc[l] += std::fabs(fq - (fi + da * slopes[l]));
+            acc[l] += std::fabs(fq - (fi + da * rises[l] / runs[l]));
     }
 #endif
 }
 
-void Accumulate(const double *a, const double *f, int from, int to, double ai, double fi,
-                const double *slopes, double *acc)
+void Accumulate(const double *a, const double *f, int from, int to, double ai, double fi, const ChordGroup &g,
+                double *acc)
 {
 #if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx512f")) {
+        AccumulateAvx512(a, f, from, to, ai, fi, g.rises, g.runs, acc);
+        return;
+    }
     if (__builtin_cpu_supports("avx")) {
-        AccumulateAvx(a, f, from, to, ai, fi, slopes, acc);
+        AccumulateAvx(a, f, from, to, ai, fi, g.rises, g.runs, acc);
         return;
     }
 #endif
-    AccumulatePortable(a, f, from, to, ai, fi, slopes, acc);
+    AccumulatePortable(a, f, from, to, ai, fi, g.rises, g.runs, acc);
 }
 
 // Drops the lanes from `first` on whose partial sums already rule them out; false when none is left.
@@ -186,7 +224,7 @@ void SumGroup(const double *a, const double *f, int i, double fm, double best, C
     for (int lane = 0; lane < g.count; ++lane) {
         while (q < g.ends[lane]) {
             const int to = std::min(g.ends[lane], q + CheckInterval);
-            Accumulate(a, f, q, to, a[i], f[i], g.slopes, acc);
+            Accumulate(a, f, q, to, a[i], f[i], g, acc);
             q = to;
             if (q < g.ends[lane] && !DropHopeless(g, acc, lane, i, fm, best))
                 return;
@@ -230,13 +268,15 @@ ModulusInterval FindModulusInterval(const double *a, const double *f, int m)
         // Chords are judged in the order of their ends, as one at a time would.
         for (size_t first = 0; first < ends.size(); first += Lanes) {
             ChordGroup g;
+            std::fill(std::begin(g.runs), std::end(g.runs), 1.0);
             g.count = static_cast<int>(std::min<size_t>(Lanes, ends.size() - first));
             for (int l = 0; l < g.count; ++l) {
                 const int end = ends[first + l];
                 g.ends[l] = end;
                 // A chord of zero width has no slope and is never the straightest.
                 g.alive[l] = a[end] != a[i];
-                g.slopes[l] = g.alive[l] ? (f[end] - f[i]) / (a[end] - a[i]) : 0.0;
+                g.rises[l] = f[end] - f[i];
+                g.runs[l] = g.alive[l] ? a[end] - a[i] : 1.0;
             }
             SumGroup(a, f, i, fm, bestDeviation, g);
             for (int l = 0; l < g.count; ++l) {

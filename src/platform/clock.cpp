@@ -1,9 +1,13 @@
 #include "platform/clock.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <ctime>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace hk240 {
 
@@ -46,8 +50,32 @@ std::string TodayText()
 bool RaiseThreadPriority()
 {
     sched_param p{};
-    p.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+    p.sched_priority = SamplingThreadPriority;
     return pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == 0;
+}
+
+__attribute__((noinline)) void PrefaultStack()
+{
+    constexpr std::size_t Bytes = 128 * 1024;
+    unsigned char pages[Bytes];
+    for (std::size_t i = 0; i < Bytes; i += 4096)
+        pages[i] = 0;
+    // The writes must happen although nothing reads them.
+    asm volatile("" : : "r"(pages) : "memory");
+}
+
+bool LockMemoryIfAllowed()
+{
+    // With a finite limit, MCL_FUTURE would make allocations fail once the locked pages reach it.
+    rlimit limit{};
+    if (::geteuid() != 0) {
+        if (getrlimit(RLIMIT_MEMLOCK, &limit) != 0 || limit.rlim_max != RLIM_INFINITY)
+            return false;
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_MEMLOCK, &limit) != 0)
+            return false;
+    }
+    return mlockall(MCL_CURRENT | MCL_FUTURE | MCL_ONFAULT) == 0;
 }
 
 } // namespace hk240

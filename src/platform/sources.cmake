@@ -8,6 +8,7 @@ list(APPEND HK240_SYS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/numbers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accelerator_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/single_instance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/zeroed_pages.cpp
 )
 
 list(APPEND HK240_UI_SOURCES

@@ -3,6 +3,7 @@
 #include "channels/channel_calibration.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
+#include "platform/zeroed_pages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,9 +12,9 @@
 namespace hk240 {
 
 namespace {
-std::unique_ptr<double[]> NewCurve()
+CurveArray NewCurve()
 {
-    return std::unique_ptr<double[]>(new double[MaxCurvePoints]());
+    return CurveArray(AllocateZeroedDoubles(MaxCurvePoints));
 }
 
 template <class Member> struct FieldType;
@@ -50,6 +51,11 @@ template <class T> void CopyField(T &target, const T &source)
     target = source;
 }
 } // namespace
+
+void CurveArrayRelease::operator()(double *array) const noexcept
+{
+    FreeZeroedDoubles(array, MaxCurvePoints);
+}
 
 SampleRecord::SampleRecord()
     : curveA(NewCurve()), curveL(NewCurve()), curveT(NewCurve()), curveF(NewCurve()), curveR(NewCurve())

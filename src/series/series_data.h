@@ -14,6 +14,13 @@ constexpr int MaxCurvePoints = 120000;
 enum AxisQuantity : std::int32_t { PercentElongation = 0, Elongation = 1, Time = 2 };
 enum ValueQuantity : std::int32_t { Force = 0, Stress = 1 };
 
+// Frees a curve array; the arrays are zeroed pages that cost memory only where written.
+struct CurveArrayRelease
+{
+    void operator()(double *array) const noexcept;
+};
+using CurveArray = std::unique_ptr<double[], CurveArrayRelease>;
+
 enum CrossSectionShape : std::int32_t { Rectangular = 0, Round = 1, Arbitrary = 2 };
 
 // One specimen. The five curve arrays always hold MaxCurvePoints entries; only the first
@@ -56,11 +63,11 @@ struct SampleRecord
     std::int32_t pointCount = 0;
     std::uint8_t chartSwitches[10] = {};
 
-    std::unique_ptr<double[]> curveA; // relative elongation A [%]
-    std::unique_ptr<double[]> curveL; // elongation L [mm]
-    std::unique_ptr<double[]> curveT; // time t [s]
-    std::unique_ptr<double[]> curveF; // force F [kN]
-    std::unique_ptr<double[]> curveR; // stress R [MPa]
+    CurveArray curveA; // relative elongation A [%]
+    CurveArray curveL; // elongation L [mm]
+    CurveArray curveT; // time t [s]
+    CurveArray curveF; // force F [kN]
+    CurveArray curveR; // stress R [MPa]
 };
 
 // Every field of a specimen but its five curves, in declaration order, as (name, member pointer).

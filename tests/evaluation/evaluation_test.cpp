@@ -32,7 +32,7 @@ void SetElasticEdges(SampleRecord &s)
     s.modulusFitEnd = 0.20;
 }
 
-// The step 5 search read literally, one chord at a time.
+// The step 5 search read literally, one chord at a time, each term evaluated as the expression stands.
 ModulusInterval PlainModulusSearch(const double *a, const double *f, int m)
 {
     ModulusInterval best{0, m};
@@ -50,10 +50,9 @@ ModulusInterval PlainModulusSearch(const double *a, const double *f, int m)
         for (; j < m && f[j] < 0.95 * f[m]; j += k) {
             if (a[j] == a[i])
                 continue;
-            const double slope = (f[j] - f[i]) / (a[j] - a[i]);
             double sum = 0.0;
             for (int q = i; q < j; ++q)
-                sum += std::fabs(f[q] - (f[i] + (a[q] - a[i]) * slope));
+                sum += std::fabs(f[q] - (f[i] + (a[q] - a[i]) * (f[j] - f[i]) / (a[j] - a[i])));
             const double dev = sum / (j - i) / f[m];
             if (dev < bestDeviation) {
                 bestDeviation = dev;
@@ -62,6 +61,25 @@ ModulusInterval PlainModulusSearch(const double *a, const double *f, int m)
         }
     }
     return best;
+}
+
+// A noise-free curve as the simulator gives it, in whole counts of the resolutions (elongation
+// 0.005 mm, force 0.01 kN; S0 78.54 mm^2, L0 50 mm): `knee` points rising by one elongation count and
+// `rise` force counts each, then points two elongation counts apart rising by `later` force counts
+// from `rise` x `knee` on.
+// Its chords are straight up to rounding, so they tie.
+std::unique_ptr<SampleRecord> CountedCurve(int points, int knee, int rise, int later)
+{
+    auto s = MakeSample(78.54);
+    s->elongationResolution = 0.005;
+    s->pointCount = 0;
+    for (int i = 0; i < points; ++i) {
+        const int elongationCount = i < knee ? i : knee + 2 * (i - knee);
+        const int forceCount = i < knee ? rise * i : rise * knee + later * (i - knee);
+        AppendPoint(*s, RoundHalfUp(elongationCount * 0.005 * 100 / s->gaugeLength, 0.01), forceCount * 0.01);
+    }
+    TakeMaximum(*s);
+    return s;
 }
 
 int IndexOfMaximum(const SampleRecord &s)
@@ -353,18 +371,31 @@ TEST(CharacteristicPoints, NoUsableChordKeepsTheWholeRange)
     }
 }
 
+// Elongation counts 0 ... 29, then 30, 32 ... 88; force counts 17 per elongation count up to 29, then
+// 510, 530 ... Every chord below the knee is straight; the expression as written picks 0,035-0,145 mm,
+// a precomputed slope rounds differently and picked 0,02-0,14 mm.
+TEST(CharacteristicPoints, TiedChordsPickWhatTheExpressionPicks)
+{
+    auto s = CountedCurve(60, 30, 17, 20);
+    ASSERT_NEAR(s->curveF[30], 5.10, 1e-12);
+    ASSERT_NEAR(s->curveF[31], 5.30, 1e-12);
+    FindCharacteristicPoints(*s);
+    EXPECT_EQ(s->yieldPointAt, 0.0);
+    EXPECT_EQ(s->modulusFitStart, s->curveA[7]);
+    EXPECT_EQ(s->modulusFitEnd, s->curveA[29]);
+    EXPECT_NEAR(s->curveL[7], 0.035, 1e-12);
+    EXPECT_NEAR(s->curveL[29], 0.145, 1e-12);
+}
+
 // The modulus search runs chords side by side and drops hopeless ones early; it must pick exactly
-// the interval the one-chord-at-a-time reading picks, ties included.
+// the interval the one-chord-at-a-time reading of the expression picks, ties included.
 TEST(CharacteristicPoints, ModulusSearchPicksWhatThePlainSearchPicks)
 {
-    auto s = MakeSample();
     std::vector<std::unique_ptr<SampleRecord>> curves;
     for (bool yield : {true, false}) {
         curves.push_back(MakeSample());
         BuildSteelCurve(*curves.back(), yield);
     }
-    curves.push_back(MakeSample());
-    BuildLinearCurve(*curves.back(), 20000);
     curves.push_back(MakeSample());
     {
         // Rough and nearly straight: every chord deviates about equally.
@@ -374,8 +405,16 @@ TEST(CharacteristicPoints, ModulusSearchPicksWhatThePlainSearchPicks)
         for (int i = 0; i < 6000; ++i)
             AppendPoint(r, i * 0.001, 0.02 * i + 0.3 * noise.Next() - 0.00000125 * i * i);
     }
+    // Noise-free, so chords tie up to rounding.
+    curves.push_back(MakeSample());
+    BuildLinearCurve(*curves.back(), 20000);
+    curves.push_back(CountedCurve(60, 30, 17, 20));
+    curves.push_back(CountedCurve(3000, 1400, 13, 19));
+    curves.push_back(CountedCurve(9000, 6000, 7, 3));
     for (const auto &c : curves) {
         for (int m : {IndexOfMaximum(*c), IndexOfMaximum(*c) / 3, 700, 25}) {
+            if (m >= c->pointCount)
+                continue;
             const ModulusInterval plain = PlainModulusSearch(c->curveA.get(), c->curveF.get(), m);
             const ModulusInterval fast = FindModulusInterval(c->curveA.get(), c->curveF.get(), m);
             EXPECT_EQ(fast.start, plain.start) << c->pointCount << " m " << m;
