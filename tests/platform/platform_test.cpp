@@ -81,6 +81,12 @@ TEST(Numbers, FormatUsesCommaAndRefusesUnsafeFormats)
     EXPECT_EQ(FormatNumber("%lf %lf", 1.0), "");
     EXPECT_EQ(FormatNumber("%n", 1.0), "");
     EXPECT_EQ(FormatNumber("100%%", 1.0), "");
+    // Width and precision are bounded: a damaged file cannot ask for gigabytes.
+    EXPECT_EQ(FormatNumber("%.999999999lf", 1.0), "");
+    EXPECT_EQ(FormatNumber("%999lf", 1.0), "");
+    EXPECT_EQ(FormatNumber("%.100f", 1.0), "");
+    EXPECT_EQ(FormatNumber("%8.3lf", 1.0), "   1,000");
+    EXPECT_EQ(FormatNumber("%99.99lf", 1e308).size(), 409u);
 }
 
 TEST(Numbers, RoundHalfUpAndFieldText)
