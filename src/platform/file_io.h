@@ -25,7 +25,10 @@ void CreatePathDirectories(const std::string &path);
 [[nodiscard]] int WriteFileAtomic(const std::string &path, const void *data, size_t size);
 
 // Writes a new file beside the target and renames it over the target on Commit, so a failed
-// write never destroys the previous file. Destroying an uncommitted writer removes the temporary.
+// write never destroys the previous file. Destroying an uncommitted writer removes the temporary
+// and the directories Open made. A symbolic link is written through to its target and stays; a
+// target that exists and is not a regular file is refused; the replaced file's permission bits are
+// kept. Temporaries left by a killed writer are removed when the same file is written next.
 class AtomicFileWriter
 {
 public:
@@ -48,6 +51,7 @@ private:
     std::FILE *file_ = nullptr;
     std::string target_;
     std::string temporary_;
+    std::vector<std::string> madeDirectories_;
     bool failed_ = false;
 };
 
