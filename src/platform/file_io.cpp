@@ -141,6 +141,27 @@ int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_
     return 0;
 }
 
+int ReadFileStart(const std::string &path, std::string &out, size_t maxSize)
+{
+    std::FILE *f = OpenForReading(path);
+    if (!f)
+        return -1;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return -1;
+    }
+    std::string data(maxSize, '\0');
+    const size_t got = maxSize == 0 ? 0 : std::fread(data.data(), 1, maxSize, f);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        return -1;
+    data.resize(got);
+    out.swap(data);
+    return 0;
+}
+
 int WriteFileAtomic(const std::string &path, const void *data, size_t size)
 {
     AtomicFileWriter w;

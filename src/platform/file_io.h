@@ -21,6 +21,10 @@ void CreatePathDirectories(const std::string &path);
 // Reads a whole file of at most `maxSize` bytes; a larger file is a failure.
 [[nodiscard]] int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_t maxSize);
 
+// Reads at most `maxSize` bytes from the start of a regular file, opened as ReadWholeFile opens it (a
+// FIFO there neither blocks nor counts). A longer file gives its first `maxSize` bytes.
+[[nodiscard]] int ReadFileStart(const std::string &path, std::string &out, size_t maxSize);
+
 // Writes `size` bytes as the new content of `path` through AtomicFileWriter.
 [[nodiscard]] int WriteFileAtomic(const std::string &path, const void *data, size_t size);
 
