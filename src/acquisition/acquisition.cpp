@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <system_error>
+#include <thread>
 
 namespace hk240 {
 
@@ -45,8 +46,12 @@ CAcquisition::~CAcquisition()
 
 void CAcquisition::Reset()
 {
-    // `started` first, so a block that is not yet under way leaves the cleared state alone.
+    // `started` first, so a block that is not yet under way leaves the cleared state alone; then the
+    // generation, so a block under way drops its results; then wait for one already publishing.
     started.store(false);
+    resetGeneration.fetch_add(1);
+    while (publishing.load())
+        std::this_thread::yield();
     recording.store(false);
     averageReady.store(0);
     rateReady = 0;
@@ -175,24 +180,41 @@ void CAcquisition::SamplingThread()
 
 void CAcquisition::ReadBlock()
 {
+    // The generation before `started`: Reset clears `started` before it counts up, so a block that
+    // sees the new generation also sees `started` cleared (until the next Start).
+    const std::uint32_t generation = resetGeneration.load();
     if (!started.load())
         return;
     const SamplingSettings &s = TakeSettings();
 
+    // Readings go to locals first: the shared state changes only in the publishing step below.
+    double latest[3] = {current[0].load(relaxed), current[1].load(relaxed), current[2].load(relaxed)};
+    double raw[3][SamplesPerBlock];
     for (int n = 0; n < SamplesPerBlock; ++n) {
         char text[ReadBufferSize];
         double f = 0;
         double a = 0;
         if (readingSource != nullptr && readingSource->ReadText(text, sizeof text) &&
             ParseReadingText(text, f, a)) {
-            current[0].store(ConvertReading(s.calibration, f, s.forceChannel), relaxed);
-            const double e = ConvertReading(s.calibration, a, s.elongationChannel);
-            current[1].store(e, relaxed);
-            current[2].store(e, relaxed);
+            latest[0] = ConvertReading(s.calibration, f, s.forceChannel);
+            latest[1] = ConvertReading(s.calibration, a, s.elongationChannel);
+            latest[2] = latest[1];
         }
+        for (int c = 0; c < 3; ++c)
+            raw[c][n] = latest[c];
+    }
+
+    publishing.store(true);
+    if (resetGeneration.load() != generation) {
+        publishing.store(false);
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        current[c].store(latest[c], relaxed);
+    for (int n = 0; n < SamplesPerBlock; ++n) {
         const int k = ringIndex.load(relaxed) % SamplesPerBlock;
         for (int c = 0; c < 3; ++c)
-            rawRing[c][k].store(current[c].load(relaxed), relaxed);
+            rawRing[c][k].store(raw[c][n], relaxed);
         ringIndex.store((k + 1) % SamplesPerBlock, relaxed);
     }
 
@@ -241,6 +263,7 @@ void CAcquisition::ReadBlock()
     } else {
         blockCounter.store(blocks, relaxed);
     }
+    publishing.store(false);
 }
 
 bool CAcquisition::RecordSamples(const double *force, const double *elongation, int count)

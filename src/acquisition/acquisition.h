@@ -58,7 +58,9 @@ public:
     // no thread runs.
     void Stop();
     // Back to the state after Start: no tare, empty track and curve, no maximum. Keeps gaugeLength,
-    // crossSection, percentStep, curve and the track contents. Safe while the thread runs.
+    // crossSection, percentStep, curve and the track contents. Safe while the thread runs: a block
+    // begun before Reset publishes nothing (no samples, no test end); Reset may wait for the few
+    // stores of a block's publishing step, never for its readings.
     void Reset();
     // Sampling thread (or a test driving the engine by hand): reads and processes one block.
     void ReadBlock();
@@ -145,6 +147,11 @@ private:
     ReadingSource *readingSource = nullptr;
     std::unique_ptr<double[]> trackStorage;
     std::thread samplingThread;
+    // Reset counts up `resetGeneration`, then waits while `publishing` is set; a block publishes only
+    // when the generation it began in is still current once `publishing` is set (both sequentially
+    // consistent, so one of the two sides always sees the other).
+    std::atomic<std::uint32_t> resetGeneration{0};
+    std::atomic<bool> publishing{false};
     SamplingSettings settingsSlots[3];
     std::atomic<int> settingsMiddle{1};
     int settingsWrite = 0; // UI thread

@@ -58,7 +58,7 @@ void DeserializeCalibrationSet(const std::uint8_t *image, CalibrationSet &set)
         std::memcpy(r.displayFormat, p + ci::DisplayFormat, ci::DisplayFormatSize);
         // The last byte stays a terminator whatever the file held.
         r.displayFormat[ci::DisplayFormatSize - 1] = 0;
-        r.correctionPointCount = GetLE<std::int32_t>(p + ci::CorrectionPointCount);
+        r.correctionPointCount = UsableCorrectionPointCount(GetLE<std::int32_t>(p + ci::CorrectionPointCount));
         for (int i = 0; i < MaxCorrectionPoints; ++i) {
             r.correctionPoints[i].value = GetLE<double>(p + ci::CorrectionPoints + 16 * i);
             r.correctionPoints[i].correction = GetLE<double>(p + ci::CorrectionPoints + 16 * i + 8);
@@ -111,9 +111,9 @@ double ConvertReading(const CalibrationSet &set, double reading, int channel)
         return 0.0;
     const ChannelCalibration &r = set.channels[channel];
     const double v = reading * r.gainPer5V * 0.2 - r.zeroLevel;
-    // A count beyond the table (only possible from a damaged file) uses the points that exist.
-    const int n = r.correctionPointCount < MaxCorrectionPoints ? r.correctionPointCount : MaxCorrectionPoints;
-    if (n - 1 <= 0)
+    // Clamped again here: the record may have been filled by other code than the file reader.
+    const int n = UsableCorrectionPointCount(r.correctionPointCount);
+    if (n == 0)
         return v;
     const CorrectionPoint *p = r.correctionPoints;
     for (int i = 0; i < n - 1; ++i) {

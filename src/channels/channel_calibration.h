@@ -30,6 +30,14 @@ struct ChannelInfo {
 };
 const ChannelInfo &ChannelTable(int channel);
 
+// Correction points in use for a stored count: none, or 2 to 16 (a damaged file may hold any number).
+constexpr int UsableCorrectionPointCount(std::int32_t count)
+{
+    if (count < 2)
+        return 0;
+    return count > MaxCorrectionPoints ? MaxCorrectionPoints : static_cast<int>(count);
+}
+
 struct CorrectionPoint {
     double value = 0;
     double correction = 0;

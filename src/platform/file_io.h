@@ -21,11 +21,18 @@ void CreatePathDirectories(const std::string &path);
 // Reads a whole file of at most `maxSize` bytes; a larger file is a failure.
 [[nodiscard]] int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_t maxSize);
 
+// Reads at most `maxSize` bytes from the start of a regular file, opened as ReadWholeFile opens it (a
+// FIFO there neither blocks nor counts). A longer file gives its first `maxSize` bytes.
+[[nodiscard]] int ReadFileStart(const std::string &path, std::string &out, size_t maxSize);
+
 // Writes `size` bytes as the new content of `path` through AtomicFileWriter.
 [[nodiscard]] int WriteFileAtomic(const std::string &path, const void *data, size_t size);
 
 // Writes a new file beside the target and renames it over the target on Commit, so a failed
-// write never destroys the previous file. Destroying an uncommitted writer removes the temporary.
+// write never destroys the previous file. Destroying an uncommitted writer removes the temporary
+// and the directories Open made. A symbolic link is written through to its target and stays; a
+// target that exists and is not a regular file is refused; the replaced file's permission bits are
+// kept. Temporaries left by a killed writer are removed when the same file is written next.
 class AtomicFileWriter
 {
 public:
@@ -48,6 +55,7 @@ private:
     std::FILE *file_ = nullptr;
     std::string target_;
     std::string temporary_;
+    std::vector<std::string> madeDirectories_;
     bool failed_ = false;
 };
 

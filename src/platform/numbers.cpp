@@ -6,6 +6,18 @@
 
 namespace hk240 {
 
+namespace {
+constexpr int MaxFormatDigits = 2;
+
+bool SkipDigits(const char *&p)
+{
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        ++digits;
+    return digits <= MaxFormatDigits;
+}
+} // namespace
+
 bool IsSafeDoubleFormat(const char *format)
 {
     if (!format)
@@ -19,12 +31,14 @@ bool IsSafeDoubleFormat(const char *format)
             continue;
         while (*p && std::strchr("-+ #0", *p))
             ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
+        // Width and precision of two digits at most: a display format needs a few, and a file
+        // asking for "%.999999999lf" must not make printf produce gigabytes.
+        if (!SkipDigits(p))
+            return false;
         if (*p == '.') {
             ++p;
-            while (*p >= '0' && *p <= '9')
-                ++p;
+            if (!SkipDigits(p))
+                return false;
         }
         if (*p == 'l' || *p == 'L')
             ++p;

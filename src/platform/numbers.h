@@ -30,8 +30,9 @@ double RoundToHundredth(double v);
 // value reads; the sample data's entered values (humidity, temperature) and Rm in the results table.
 double RoundToTenthDecimal(double v);
 double RoundToHundredthDecimal(double v);
-// True when `format` holds exactly one conversion for a double (%f %e %g %lf ...), so a format
-// read from a file cannot make printf read arguments that are not there.
+// True when `format` holds exactly one conversion for a double (%f %e %g %lf ...) with a width and
+// precision of at most two digits, so a format read from a file cannot make printf read arguments
+// that are not there or produce an unbounded text.
 bool IsSafeDoubleFormat(const char *format);
 
 // Text fields from dialogs: trimmed, inner runs of spaces reduced to one, cut to maxLength bytes.

@@ -41,15 +41,11 @@ std::vector<std::string_view> SplitEntries(std::string_view line)
 
 std::string RecentSeriesList::ReadLine() const
 {
-    std::FILE *f = std::fopen(file_.c_str(), "rb");
-    if (!f)
+    // Opened like the series files: a FIFO in its place must not hang the program.
+    std::string buffer;
+    if (ReadFileStart(file_, buffer, MaxLineLength) != 0)
         return {};
-    char buffer[MaxLineLength + 1] = {};
-    const bool got = std::fgets(buffer, sizeof buffer, f) != nullptr;
-    std::fclose(f);
-    if (!got)
-        return {};
-    std::string_view line(buffer);
+    std::string_view line(buffer.c_str());
     const size_t newline = line.find('\n');
     if (newline != std::string_view::npos)
         line = line.substr(0, newline);
@@ -71,8 +67,11 @@ std::vector<std::string> RecentSeriesList::Paths() const
 void RecentSeriesList::Enter(std::string_view seriesPath) const
 {
     const std::string line = ReadLine();
-    // Whole entries are compared, so a path that merely ends another one is still entered.
-    const std::vector<std::string_view> present = SplitEntries(line);
+    // Whole entries are compared, so a path that merely ends another one is still entered; only the
+    // shown ones count, so a path listed beyond them in a hand-edited file comes to the front.
+    std::vector<std::string_view> present = SplitEntries(line);
+    if (present.size() > MaxEntries)
+        present.resize(MaxEntries);
     if (std::find(present.begin(), present.end(), seriesPath) != present.end())
         return;
     std::string list(seriesPath);

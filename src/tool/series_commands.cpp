@@ -53,12 +53,15 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
         case SeriesCopied:
             companionNote = "original kept in " + companion + "\n";
             break;
-        case SeriesCopyFailed:
+        case SeriesCopyFailed: {
             // The companion exists from an earlier alteration and keeps the first original; without
             // it the copy itself failed and the original must not be overwritten.
-            if (!std::filesystem::exists(companion))
+            // Only a regular file keeps it: a directory or a FIFO of that name keeps nothing.
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(companion, ec))
                 throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
             break;
+        }
         case SeriesIsCompanion:
             throw ToolError(AtLine(path, 0,
                                    "refused: this companion file keeps the original, unaltered series; copy it "
@@ -66,8 +69,13 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
         default:
             throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
         }
-        if (SaveSeries(*series, false) != 0)
+        if (SaveSeries(*series, false) != 0) {
+            // The original is unchanged, so a companion made just now would only mislead later saves.
+            std::error_code ec;
+            if (!companionNote.empty())
+                std::filesystem::remove(companion, ec);
             throw ToolError(AtLine(path, 0, "cannot write the series file"));
+        }
     }
     if (json)
         out << SeriesToJson(*series, false).dump(2) << "\n";

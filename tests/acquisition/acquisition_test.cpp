@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -49,10 +50,14 @@ public:
     std::size_t next = 0;
     bool repeatLast = true;
     int reads = 0;
+    // Runs inside the given read, standing for the user-interface thread acting mid-block.
+    int interruptAtRead = -1;
+    std::function<void()> interrupt;
 
     bool ReadText(char *text, std::size_t capacity) override
     {
-        ++reads;
+        if (++reads == interruptAtRead && interrupt)
+            interrupt();
         if (lines.empty() || (next >= lines.size() && !repeatLast))
             return false;
         const std::string &line = next < lines.size() ? lines[next++] : lines.back();
@@ -482,6 +487,30 @@ TEST_F(Engine, StopRightAfterStartWaitsForTheThread)
     engine.Start(Extensometer37, Range100kN);
     engine.Stop();
     EXPECT_EQ(engine.threadRunning, 0);
+}
+
+// The test run window resets while sampling: a block begun before Reset belongs to the old test.
+TEST_F(Engine, BlockUnderWayAtResetPublishesNothing)
+{
+    source.lines = {Reading(150, 1)}; // above the 100 kN range: every sample overloads
+    engine.recording = true;
+    source.interruptAtRead = SamplesPerBlock / 2;
+    source.interrupt = [&] {
+        engine.Reset();
+        engine.started = true;
+        engine.recording = true;
+    };
+    engine.ReadBlock();
+    EXPECT_FALSE(engine.testEnded);
+    EXPECT_EQ(engine.trackCount, 0);
+    engine.DrainCurve();
+    EXPECT_EQ(engine.curveCount, 0);
+
+    // The next block is wholly the new test's.
+    engine.ReadBlock();
+    EXPECT_TRUE(engine.testEnded);
+    EXPECT_EQ(engine.trackCount, SamplesPerBlock);
+    EXPECT_DOUBLE_EQ(engine.track[0][0], 150);
 }
 
 // Runs the real thread against the user-interface side (drain, tare, reset, calibration change)

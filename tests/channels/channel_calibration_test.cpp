@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,25 @@ TEST(Conversion, CasesAsOneTable)
     EXPECT_TRUE(std::isfinite(ConvertReading(s, 150, 6)));
     r.correctionPointCount = 1000;
     EXPECT_TRUE(std::isfinite(ConvertReading(s, 150, 6)));
+}
+
+TEST(Conversion, DamagedPointCountClampedOnReadAndUse)
+{
+    const std::int32_t stored[] = {INT32_MIN, -1, 0, 1, 2, 16, 17, INT32_MAX};
+    const int usable[] = {0, 0, 0, 0, 2, 16, 16, 16};
+    for (size_t k = 0; k < std::size(stored); ++k) {
+        CalibrationSet s = Defaults();
+        s.channels[6].correctionPointCount = stored[k];
+        CalibrationImage img = SerializeCalibrationSet(s);
+        CalibrationSet back;
+        DeserializeCalibrationSet(img.data(), back);
+        EXPECT_EQ(back.channels[6].correctionPointCount, usable[k]) << stored[k];
+        // Past the reader too: the count used never reaches beyond the sixteen points.
+        EXPECT_TRUE(std::isfinite(ConvertReading(s, 1.0, 6))) << stored[k];
+    }
+    CalibrationSet s = Defaults();
+    s.channels[6].correctionPointCount = INT32_MIN;
+    EXPECT_DOUBLE_EQ(ConvertReading(s, 1.8, 6), 1.8 * 5000.0 / 9.0 * 0.2);
 }
 
 TEST(Conversion, RoundingFormattingAndRange)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +85,12 @@ TEST(Numbers, FormatUsesCommaAndRefusesUnsafeFormats)
     EXPECT_EQ(FormatNumber("%lf %lf", 1.0), "");
     EXPECT_EQ(FormatNumber("%n", 1.0), "");
     EXPECT_EQ(FormatNumber("100%%", 1.0), "");
+    // Width and precision are bounded: a damaged file cannot ask for gigabytes.
+    EXPECT_EQ(FormatNumber("%.999999999lf", 1.0), "");
+    EXPECT_EQ(FormatNumber("%999lf", 1.0), "");
+    EXPECT_EQ(FormatNumber("%.100f", 1.0), "");
+    EXPECT_EQ(FormatNumber("%8.3lf", 1.0), "   1,000");
+    EXPECT_EQ(FormatNumber("%99.99lf", 1e308).size(), 409u);
 }
 
 TEST(Numbers, RoundHalfUpAndFieldText)
@@ -173,4 +183,66 @@ TEST_F(FileIo, FailedWriteKeepsThePreviousFile)
     std::string now((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(now, old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "temporary left";
+}
+
+TEST_F(FileIo, TargetsThatAreNoRegularFile)
+{
+    // A FIFO and a directory stay what they are; the write fails without blocking.
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(WriteFileAtomic(fifo, "x", 1), -1);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(WriteFileAtomic((dir / "sub").string(), "x", 1), -1);
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
+
+    // A symbolic link (relative, through a second link) is written through and stays a link.
+    fs::create_directory(dir / "real");
+    ASSERT_EQ(WriteFileAtomic((dir / "real" / "data.bin").string(), "old", 3), 0);
+    fs::create_symlink("real/data.bin", dir / "hop");
+    fs::create_symlink("hop", dir / "link");
+    ASSERT_EQ(WriteFileAtomic((dir / "link").string(), "new", 3), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_TRUE(fs::is_symlink(dir / "hop"));
+    std::ifstream in(dir / "real" / "data.bin");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileIo, ReplacedFileKeepsItsPermissions)
+{
+    const std::string path = (dir / "private.bin").string();
+    ASSERT_EQ(WriteFileAtomic(path, "a", 1), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(WriteFileAtomic(path, "b", 1), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(FileIo, StaleTemporariesGoAndFailedWriteTakesItsDirectoriesAlong)
+{
+    const std::string path = (dir / "s.bin").string();
+    // One left by a killed writer, one of a writer still at work (it holds the lock).
+    std::ofstream(path + ".Ab12Cd") << "stale";
+    const std::string busy = path + ".Ef34Gh";
+    std::ofstream(busy) << "busy";
+    const int fd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::ofstream(dir / "s.bin.kopia") << "not ours";
+    ASSERT_EQ(WriteFileAtomic(path, "x", 1), 0);
+    ::close(fd);
+    EXPECT_FALSE(fs::exists(path + ".Ab12Cd"));
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_TRUE(fs::exists(dir / "s.bin.kopia"));
+
+    // A write that cannot finish removes the directories it made for itself.
+    fs::create_directory(dir / "2026");
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open((dir / "2026" / "12" / "13" / "y.bin").string()));
+    EXPECT_TRUE(fs::is_directory(dir / "2026" / "12" / "13"));
+    w.Abort();
+    EXPECT_FALSE(fs::exists(dir / "2026" / "12"));
+    EXPECT_TRUE(fs::is_directory(dir / "2026"));
 }

@@ -402,6 +402,19 @@ TEST(ChartSettings, ClampedToTheirLists)
     }
 }
 
+TEST(SampleEntryRules, ChannelWithUnboundedFormatIsUncalibrated)
+{
+    CalibrationSet set;
+    BuildDefaultCalibration(set);
+    ChannelCalibration &r = set.channels[6];
+    r.calibrated = 1;
+    EXPECT_TRUE(IsChannelUsable(r));
+    for (const char *format : {"%.999999999lf", "%1000000lf", "%.123f"}) {
+        SetText(r.displayFormat, format);
+        EXPECT_FALSE(IsChannelUsable(r)) << format;
+    }
+}
+
 TEST(SampleEntryRules, TestDates)
 {
     for (const char *good : {"2005-03-14", "2024-02-29", "2000-02-29", "1999-12-31"})

@@ -656,6 +656,21 @@ TEST_F(RecentSeries, KeepsTheNewestFiveAndListedPathsKeepTheirPlace)
     EXPECT_EQ(list.ReadLine().size(), 2047u);
 }
 
+TEST_F(RecentSeries, HiddenEntryComesToTheFrontAndAFifoDoesNotHang)
+{
+    const RecentSeriesList list;
+    std::ofstream("./hk240.num") << "a#%$b#%$c#%$d#%$e#%$f#%$";
+    list.Enter("f");
+    EXPECT_EQ(list.Paths(), (std::vector<std::string>{"f", "a", "b", "c", "d"}));
+
+    std::filesystem::remove("./hk240.num");
+    ASSERT_EQ(::mkfifo("./hk240.num", 0600), 0);
+    EXPECT_EQ(list.ReadLine(), "");
+    EXPECT_FALSE(HasRecentSeries(list));
+    list.Enter("./2005/03/A.bin"); // the writer refuses the FIFO: nothing is told, nothing hangs
+    EXPECT_TRUE(std::filesystem::is_fifo("./hk240.num"));
+}
+
 TEST(RecentSeriesHeat, FromThePath)
 {
     EXPECT_EQ(RecentSeriesList::HeatNumberOf("./2005/03/12_2005.bin"), "12/2005");

@@ -268,6 +268,19 @@ TEST_F(ToolApp, EvaluateSaveKeepsTheOriginalInItsCompanionOnce)
     EXPECT_EQ(Run({"evaluate", P("skopia.bin"), "--json"}).status, 0);
 }
 
+TEST_F(ToolApp, EvaluateSaveNeedsARegularCompanion)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1").status, 0);
+    const std::string original = ReadFile(P("s.bin"));
+    fs::create_directory(P("skopia.bin"));
+    const Result r = Run({"evaluate", P("s.bin"), "--save"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot keep the original in"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(P("s.bin")), original);
+    EXPECT_TRUE(fs::is_directory(P("skopia.bin")));
+}
+
 TEST_F(ToolApp, ShowPrintsHeaderAndResultsAsTheSeriesWindow)
 {
     auto series = std::make_unique<SeriesData>();
