@@ -302,4 +302,15 @@ ResampledCurve ResampleCurve(const ExternalCurve &curve, double period, size_t m
     return out;
 }
 
+double StartTare(const std::vector<double> &elongation, size_t blockSize)
+{
+    const size_t count = std::min(blockSize, elongation.size());
+    if (count == 0)
+        return 0;
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += elongation[i];
+    return sum / static_cast<double>(count);
+}
+
 } // namespace hk240

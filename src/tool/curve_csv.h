@@ -66,4 +66,8 @@ struct ResampledCurve
 };
 ResampledCurve ResampleCurve(const ExternalCurve &curve, double period, size_t maxSamples = SIZE_MAX);
 
+// The elongation tare the start of a live test takes: the mean of the first `blockSize` samples, the
+// block the engine holds when the test starts (of all of them when there are fewer; 0 when none).
+double StartTare(const std::vector<double> &elongation, size_t blockSize);
+
 } // namespace hk240

@@ -219,6 +219,17 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
 
     const CurveCsvOptions csv = ReaderOptions(o.file, gaugeLength);
     const ExternalCurve curve = ReadCurveCsv(o.curvePath, csv);
+    ResampledCurve samples = ResampleCurve(curve, SamplePeriod, MaxTrackPoints);
+    // "Rozpocznij pomiar" tares the elongation with the block the engine holds, refusing a sensor
+    // further than 10 % of its range from zero (the encoder has no such check).
+    const double tare = o.noTare ? 0.0 : StartTare(samples.elongation, SamplesPerBlock);
+    if (series->elongationChannel != EncoderChannel && std::abs(tare) > 0.1 * elongationCal.maxValue)
+        throw ToolError(AtLine(o.curvePath, 0,
+                               "the elongation starts at " + Shown(tare) + " mm, beyond 10 % of the range of " +
+                                   ChannelTable(series->elongationChannel).caption +
+                                   ": a test cannot start there (--no-tare keeps the raw values)"));
+    for (double &e : samples.elongation)
+        e -= tare;
     // Beyond the range the live test ends by overload; an imported curve must fit the chosen channels.
     for (size_t i = 0; i < curve.time.size(); ++i) {
         if (curve.force[i] > forceCal.maxValue)
@@ -226,13 +237,12 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
                                    "force " + Shown(curve.force[i]) + " kN above the range of " +
                                        ChannelTable(series->forceChannel).caption +
                                        "; choose --force-channel"));
-        if (curve.elongation[i] > elongationCal.maxValue)
+        if (curve.elongation[i] - tare > elongationCal.maxValue)
             throw ToolError(AtLine(o.curvePath, curve.lines[i],
-                                   "elongation " + Shown(curve.elongation[i]) + " mm above the range of " +
+                                   "elongation " + Shown(curve.elongation[i] - tare) + " mm above the range of " +
                                        ChannelTable(series->elongationChannel).caption +
                                        "; choose --elongation-channel"));
     }
-    const ResampledCurve samples = ResampleCurve(curve, SamplePeriod, MaxTrackPoints);
 
     // The test run window's part, with the samples recorded by hand instead of by the sampling thread.
     auto engine = std::make_unique<CAcquisition>(*calibration, *series);

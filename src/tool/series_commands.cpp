@@ -10,9 +10,20 @@
 #include "tool/series_views.h"
 #include "tool/tool_error.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace hk240 {
+
+void CheckOutput(std::ostream &out)
+{
+    if (out)
+        return;
+    const int error = errno;
+    throw ToolError(std::string("standard output: cannot write") +
+                    (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+}
 
 void ShowSeries(const std::string &path, std::ostream &out)
 {
@@ -26,16 +37,37 @@ void ExportSeries(const std::string &path, const ExportOptions &options, std::os
     if (options.specimen > series->sampleCount)
         throw ToolError(AtLine(path, 0, "the series has " + std::to_string(series->sampleCount) +
                                             " specimens; there is no specimen " + std::to_string(options.specimen)));
-    const std::string text = options.json ? SeriesToJson(*series, options.curves).dump(2) + "\n"
-                                          : CurvesToCsv(*series, options.specimen);
+    // The JSON of a full series with its curves runs to a hundred megabytes: it goes out as it is made.
+    auto write = [&](const TextSink &sink) {
+        if (options.json) {
+            WriteSeriesJson(*series, options.curves, sink);
+        } else {
+            const std::string text = CurvesToCsv(*series, options.specimen);
+            sink(text.data(), text.size());
+        }
+    };
     if (options.output.empty()) {
-        out << text;
+        write([&](const char *data, size_t size) {
+            errno = 0;
+            out.write(data, static_cast<std::streamsize>(size));
+            CheckOutput(out);
+        });
+        errno = 0;
+        out.flush();
+        CheckOutput(out);
         return;
     }
     std::error_code ec;
     if (std::filesystem::equivalent(path, options.output, ec))
         throw ToolError(AtLine(options.output, 0, "refused: that is the series file itself"));
-    if (WriteFileAtomic(options.output, text.data(), text.size()) != 0)
+    AtomicFileWriter file;
+    if (!file.Open(options.output))
+        throw ToolError(AtLine(options.output, 0, "cannot write the file"));
+    write([&](const char *data, size_t size) {
+        if (!file.Write(data, size))
+            throw ToolError(AtLine(options.output, 0, "cannot write the file"));
+    });
+    if (!file.Commit())
         throw ToolError(AtLine(options.output, 0, "cannot write the file"));
 }
 

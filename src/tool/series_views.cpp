@@ -7,10 +7,12 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <iterator>
-#include <cstdio>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -204,6 +206,158 @@ nlohmann::ordered_json SeriesToJson(const SeriesData &series, bool withCurves)
     }
     j["samples"] = std::move(samples);
     return j;
+}
+
+namespace {
+
+// Pretty-prints as nlohmann's dump(2) does, into a fixed buffer that goes to the sink whenever it fills.
+class JsonStream
+{
+public:
+    explicit JsonStream(const TextSink &sink) : sink_(sink) {}
+
+    void Put(const char *data, size_t size)
+    {
+        if (used_ + size > sizeof buffer_)
+            Flush();
+        if (size > sizeof buffer_) {
+            sink_(data, size);
+            return;
+        }
+        std::memcpy(buffer_ + used_, data, size);
+        used_ += size;
+    }
+    void Put(const std::string &text) { Put(text.data(), text.size()); }
+    void Put(char c) { Put(&c, 1); }
+    void Indent(int count)
+    {
+        static const std::string spaces(64, ' ');
+        Put(spaces.data(), static_cast<size_t>(count));
+    }
+    void Key(const std::string &key, int indent)
+    {
+        Indent(indent);
+        Put(nlohmann::ordered_json(key).dump());
+        Put(": ", 2);
+    }
+    void Value(const nlohmann::ordered_json &value, int indent)
+    {
+        const bool object = value.is_object();
+        if ((!object && !value.is_array()) || value.empty()) {
+            Put(value.dump());
+            return;
+        }
+        Put(object ? "{\n" : "[\n", 2);
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first)
+                Put(",\n", 2);
+            first = false;
+            if (object)
+                Key(it.key(), indent + 2);
+            else
+                Indent(indent + 2);
+            Value(*it, indent + 2);
+        }
+        Put('\n');
+        Indent(indent);
+        Put(object ? '}' : ']');
+    }
+    // The same text as a json array of these doubles: shortest round-trip digits, "null" when not finite.
+    void Numbers(const double *values, size_t count, int indent)
+    {
+        if (count == 0) {
+            Put("[]", 2);
+            return;
+        }
+        Put("[\n", 2);
+        constexpr size_t Widest = 64;
+        for (size_t i = 0; i < count; ++i) {
+            if (used_ + static_cast<size_t>(indent) + 2 + Widest + 2 > sizeof buffer_)
+                Flush();
+            std::memset(buffer_ + used_, ' ', static_cast<size_t>(indent) + 2);
+            used_ += static_cast<size_t>(indent) + 2;
+            const double x = values[i];
+            if (std::isfinite(x)) {
+                used_ = static_cast<size_t>(
+                    nlohmann::detail::to_chars(buffer_ + used_, buffer_ + used_ + Widest, x) - buffer_);
+            } else {
+                std::memcpy(buffer_ + used_, "null", 4);
+                used_ += 4;
+            }
+            if (i + 1 < count) {
+                buffer_[used_++] = ',';
+                buffer_[used_++] = '\n';
+            }
+        }
+        Put('\n');
+        Indent(indent);
+        Put(']');
+    }
+    void Flush()
+    {
+        if (used_ > 0)
+            sink_(buffer_, used_);
+        used_ = 0;
+    }
+
+private:
+    const TextSink &sink_;
+    char buffer_[1 << 16];
+    size_t used_ = 0;
+};
+
+} // namespace
+
+void WriteSeriesJson(const SeriesData &series, bool withCurves, const TextSink &sink)
+{
+    // Header and specimen fields are small; only the curves are written straight from the arrays.
+    const nlohmann::ordered_json document = SeriesToJson(series, false);
+    auto stream = std::make_unique<JsonStream>(sink);
+    JsonStream &w = *stream;
+    w.Put("{\n", 2);
+    bool first = true;
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (!first)
+            w.Put(",\n", 2);
+        first = false;
+        w.Key(it.key(), 2);
+        if (it.key() != "samples" || !withCurves || it->empty()) {
+            w.Value(*it, 2);
+            continue;
+        }
+        w.Put("[\n", 2);
+        for (size_t k = 0; k < it->size(); ++k) {
+            if (k > 0)
+                w.Put(",\n", 2);
+            w.Indent(4);
+            w.Put("{\n", 2);
+            const nlohmann::ordered_json &fields = (*it)[k];
+            for (auto f = fields.begin(); f != fields.end(); ++f) {
+                w.Key(f.key(), 6);
+                w.Value(*f, 6);
+                w.Put(",\n", 2);
+            }
+            const SampleRecord &s = series.samples[k];
+            const auto n = static_cast<size_t>(std::max(0, s.pointCount));
+            bool firstCurve = true;
+            ForEachSampleCurve([&](const char *name, auto curve) {
+                if (!firstCurve)
+                    w.Put(",\n", 2);
+                firstCurve = false;
+                w.Key(name, 6);
+                w.Numbers((s.*curve).get(), n, 6);
+            });
+            w.Put('\n');
+            w.Indent(4);
+            w.Put('}');
+        }
+        w.Put('\n');
+        w.Indent(2);
+        w.Put(']');
+    }
+    w.Put("\n}\n", 3);
+    w.Flush();
 }
 
 std::string CurvesToCsv(const SeriesData &series, int specimen)

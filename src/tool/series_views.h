@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace hk240 {
@@ -13,6 +15,13 @@ std::string FormatSeriesText(const SeriesData &series);
 
 // Every header and specimen field with the derived values; texts in UTF-8.
 nlohmann::ordered_json SeriesToJson(const SeriesData &series, bool withCurves);
+
+// Receives the text in pieces; throws to stop the writing.
+using TextSink = std::function<void(const char *data, size_t size)>;
+
+// The text of SeriesToJson(series, withCurves).dump(2) and a newline, handed on piece by piece as it is
+// made, so that a full series with its curves never lies in memory as one document.
+void WriteSeriesJson(const SeriesData &series, bool withCurves, const TextSink &sink);
 
 // Curve points of one specimen (1-based) or of all (0) with a header line; decimal point.
 std::string CurvesToCsv(const SeriesData &series, int specimen);

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <sstream>
 
 namespace hk240 {
@@ -129,6 +130,10 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     CLI::Option *oRemarks2 = importCmd->add_option("--remarks2", remarks2, "Remarks 2");
     CLI::Option *oTestedBy = importCmd->add_option("--tested-by", testedBy, "Person who ran the test");
     AddCurveFileOptions(importCmd, im.file, delimiter, decimal);
+    importCmd->add_flag("--no-tare", im.noTare,
+                        "Keep the raw elongation. Without it the elongation is tared as the start of a test "
+                        "does: less the mean of its first 20 samples (0,1 s), refused beyond 10 % of the "
+                        "sensor's range");
     importCmd->add_option("--calibration", im.calibrationPath,
                        "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
 
@@ -181,6 +186,9 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             im.testedBy = IfGiven(oTestedBy, testedBy);
             ImportCurve(im, out);
         }
+        errno = 0;
+        out.flush();
+        CheckOutput(out);
     } catch (const ToolError &e) {
         err << "hk240-tool: " << e.what() << "\n";
         return 2;
@@ -191,7 +199,6 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         err << "hk240-tool: " << e.what() << "\n";
         return 2;
     }
-    out.flush();
     return 0;
 }
 

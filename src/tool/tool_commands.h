@@ -10,6 +10,10 @@ namespace hk240 {
 
 // The subcommands of hk240-tool. Each throws ToolError on failure and then leaves every file as it was.
 
+// Throws ToolError naming standard output when `out` has failed (a full disk, a closed pipe); clear
+// errno before the write so that the reason given is this write's own.
+void CheckOutput(std::ostream &out);
+
 void ShowSeries(const std::string &path, std::ostream &out);
 
 struct ExportOptions {
@@ -38,6 +42,7 @@ struct ImportOptions {
     std::string seriesPath; // empty = the workstation's own name from test date and heat number
     CurveFileOptions file;
     std::string calibrationPath; // empty = the built-in channel defaults
+    bool noTare = false;         // keep the raw elongation instead of taring it as a test start does
 
     std::string designation;
     std::optional<double> width, thickness, diameter, area;

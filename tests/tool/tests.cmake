@@ -1,6 +1,7 @@
 # Tests of this subsystem: hk240_core_test(name file...) / hk240_ui_test(name file...).
 hk240_core_test(tool_test
     tool/curve_csv_test.cpp
+    tool/series_json_stream_test.cpp
     tool/tool_app_test.cpp
     LABELS tool)
 target_link_libraries(tool_test PRIVATE hk240_tool_lib)

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -93,7 +96,7 @@ protected:
 TEST_F(ToolApp, ImportThenExportGivesBackTheSamples)
 {
     WriteFile(P("c.csv"), StepCurve(120));
-    const Result imported = Import(P("c.csv"), P("s.bin"), "A1");
+    const Result imported = Import(P("c.csv"), P("s.bin"), "A1", {"--no-tare"});
     ASSERT_EQ(imported.status, 0) << imported.err;
 
     const Result csv = Run({"export", P("s.bin"), "--csv"});
@@ -140,6 +143,41 @@ TEST_F(ToolApp, ImportThenExportGivesBackTheSamples)
     EXPECT_NE(ReadFile(P("s.txt")).find("Oznaczenie pr\xf3" "bki:\t\tA1\r\n"), std::string::npos);
 }
 
+// Streamed to standard output or a file, the export is byte for byte the whole document as one dump.
+TEST_F(ToolApp, ExportJsonIsTheWholeDocumentAndAFailedWriteFails)
+{
+    WriteFile(P("c.csv"), StepCurve(400));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1").status, 0);
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A2").status, 0);
+    const std::unique_ptr<SeriesData> series = std::make_unique<SeriesData>();
+    ASSERT_EQ(LoadSeries(*series, P("s.bin")), 0);
+    for (const bool curves : {false, true}) {
+        SCOPED_TRACE(curves ? "--curves" : "");
+        const std::string whole = SeriesToJson(*series, curves).dump(2) + "\n";
+        std::vector<std::string> args = {"export", P("s.bin"), "--json"};
+        if (curves)
+            args.push_back("--curves");
+        const Result shown = Run(args);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.out, whole);
+        args.insert(args.end(), {"-o", P("s.json")});
+        ASSERT_EQ(Run(args).status, 0);
+        EXPECT_EQ(ReadFile(P("s.json")), whole);
+    }
+
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"export", P("s.bin"), "--json", "--curves"},
+          std::vector<std::string>{"export", P("s.bin"), "--csv"},
+          std::vector<std::string>{"show", P("s.bin")}}) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        std::ofstream full("/dev/full", std::ios::binary);
+        ASSERT_TRUE(full.is_open());
+        std::ostringstream err;
+        EXPECT_EQ(RunTool(args, full, err), 2);
+        EXPECT_EQ(err.str(), "hk240-tool: standard output: cannot write (No space left on device)\n");
+    }
+}
+
 TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
 {
     WriteFile(P("c.csv"), StepCurve(120));
@@ -148,6 +186,7 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
     WriteFile(P("missing_column.csv"), "t;L;F\n0;0;0\n0,005;0,005;1\n0,01;0,01\n");
     WriteFile(P("not_number.csv"), "t;L;F\n0;0;0\n0,005;0,005;1\n0,01;0,01;x\n");
     WriteFile(P("overload.csv"), "t;L;F\n0;0;0\n0,005;0,005;100,5\n");
+    WriteFile(P("unzeroed.csv"), "t;L;F\n0;3;0\n0,005;3,005;1\n");
     WriteFile(P("damaged.bin"), "HK12\x05" "abc");
     // Named pipes with no writer: opening one for reading would wait for ever.
     ASSERT_EQ(::mkfifo(P("pipe.bin").c_str(), 0600), 0);
@@ -166,34 +205,39 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
         {{"import", P("overload.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
           "--diameter", "10"},
          P("overload.csv") + ":3: force 100,5 kN above the range of zakres 100 kN"},
+        {{"import", P("unzeroed.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10"},
+         P("unzeroed.csv") +
+             ": the elongation starts at 3,0025 mm, beyond 10 % of the range of ekstensometr 25,0 mm"},
         {{"import", P("nowhere.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
           "--diameter", "10"},
          P("nowhere.csv") + ": cannot read the file"},
-        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "A1", "--gauge-length", "50", "--diameter", "10"},
-         "--designation: the series has a specimen \"A1\" already"},
-        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "250.01", "--diameter",
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "A1", "--gauge-length", "50", "--diameter",
           "10"},
+         "--designation: the series has a specimen \"A1\" already"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "250.01",
+          "--diameter", "10"},
          "--gauge-length 250,01: allowed 20 <= value <= 250"},
         {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
           "99.996"},
          "--diameter 99,996: allowed 0,1 <= value < 100"},
-        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--width", "10",
-          "--thickness", "5"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--width",
+          "10", "--thickness", "5"},
          "the cross-section is round"},
-        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--diameter", "10",
-          "--force-channel", "6"},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
+          "10", "--force-channel", "6"},
          "--force-channel: the series uses channel 7"},
         {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "ABCDEFGHIJK", "--gauge-length", "50",
           "--diameter", "10"},
          "--designation: at most 10 characters"},
-        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
-          "10", "--heat-number", "AB#1"},
+        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10", "--heat-number", "AB#1"},
          "--heat-number: only letters, digits"},
-        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
-          "10", "--heat-number", "X", "--humidity", "100.1"},
+        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10", "--heat-number", "X", "--humidity", "100.1"},
          "--humidity 100,1: allowed 0 to 100"},
-        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
-          "10", "--heat-number", "X", "--elongation-channel", "4"},
+        {{"import", P("c.csv"), "-o", P("new.bin"), "--designation", "B", "--gauge-length", "50",
+          "--diameter", "10", "--heat-number", "X", "--elongation-channel", "4"},
          "--elongation-channel 4: allowed 0 to 3"},
         {{"show", P("damaged.bin")}, P("damaged.bin") + ": not a series file, or damaged"},
         {{"show", P("nowhere.bin")}, P("nowhere.bin") + ": cannot open the file"},
@@ -201,12 +245,13 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
         {{"import", P("pipe.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
           "--diameter", "10"},
          P("pipe.csv") + ": cannot read the file"},
-        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50",
-          "--diameter", "10", "--calibration", P("pipe.csv")},
+        {{"import", P("c.csv"), "-o", P("s.bin"), "--designation", "B", "--gauge-length", "50", "--diameter",
+          "10", "--calibration", P("pipe.csv")},
          P("pipe.csv") + ": cannot read the calibration file"},
         {{"export", P("s.bin"), "--csv", "--specimen", "2"}, "there is no specimen 2"},
         {{"export", P("s.bin")}, "export: choose --json or --csv"},
-        {{"export", P("s.bin"), "--json", "-o", P("s.bin")}, P("s.bin") + ": refused: that is the series file itself"},
+        {{"export", P("s.bin"), "--json", "-o", P("s.bin")},
+         P("s.bin") + ": refused: that is the series file itself"},
         {{"show", P("s.bin"), "--bogus"}, "--bogus"},
         {{"frobnicate"}, "A subcommand is required"},
     };
@@ -223,8 +268,9 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
     for (const auto &entry : fs::directory_iterator(dir))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
-                                               "overload.csv", "pipe.bin", "pipe.csv", "s.bin"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
+                                        "overload.csv", "pipe.bin", "pipe.csv", "s.bin", "unzeroed.csv"}));
 }
 
 TEST_F(ToolApp, ImportRefusesAFullSeries)
@@ -409,6 +455,77 @@ TEST_F(ToolApp, ReferenceCurvesGiveTheLabsValues)
         EXPECT_NEAR(s["stressP1"].get<double>(), c.rp1, c.rp1 * 0.005);
         EXPECT_NEAR(s["modulusE"].get<double>() * 1000, c.modulusMPa, c.modulusMPa * 0.03);
     }
+}
+
+// The reference curves as a sensor not zeroed before the test records them: the tare at the start brings
+// back the results of the zeroed curves, where the raw values lose the elastic range in the drain.
+TEST_F(ToolApp, ReferenceCurvesFromAnUnzeroedSensorAreTared)
+{
+    const std::pair<const char *, const char *> curves[] = {
+        {"46NT71", "19.66"}, {"46NTA1", "19.65"}, {"46NTBL", "19.70"}};
+    auto importAs = [&](const std::string &csv, const std::string &series, const char *name, const char *area,
+                        std::vector<std::string> extra) {
+        std::vector<std::string> args = {"import",
+                                         csv,
+                                         "-o",
+                                         series,
+                                         "--designation",
+                                         name,
+                                         "--heat-number",
+                                         "42CrMoS4",
+                                         "--shape",
+                                         "arbitrary",
+                                         "--area",
+                                         area,
+                                         "--gauge-length",
+                                         "25",
+                                         "--force-channel",
+                                         "7",
+                                         "--elongation-channel",
+                                         "2"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+    };
+    for (const auto &[name, area] : curves) {
+        // Every data row's elongation less 0.035 mm; header lines stay as they are.
+        std::istringstream lines(ReadFile(std::string(HK240_TOOL_DATA "/42CrMoS4/") + name + ".csv"));
+        std::string shifted, line;
+        while (std::getline(lines, line)) {
+            const size_t tab1 = line.find('\t');
+            const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+            char *end = nullptr;
+            const double e = tab2 == std::string::npos ? 0 : std::strtod(line.c_str() + tab1 + 1, &end);
+            if (tab2 != std::string::npos && end == line.c_str() + tab2 &&
+                std::isdigit(static_cast<unsigned char>(line[0])))
+                line = line.substr(0, tab1 + 1) + FormatNumberC("%.17g", e - 0.035) + line.substr(tab2);
+            shifted += line + "\n";
+        }
+        WriteFile(P(std::string(name) + ".csv"), shifted);
+        importAs(std::string(HK240_TOOL_DATA "/42CrMoS4/") + name + ".csv", P("zeroed.bin"), name, area, {});
+        importAs(P(std::string(name) + ".csv"), P("tared.bin"), name, area, {});
+        importAs(P(std::string(name) + ".csv"), P("raw.bin"), name, area, {"--no-tare"});
+    }
+    auto modulus = [&](const char *file) {
+        const auto j = nlohmann::json::parse(Run({"export", P(file), "--json"}).out);
+        std::vector<double> e;
+        for (const auto &s : j["samples"])
+            e.push_back(s["modulusE"].get<double>());
+        return e;
+    };
+    const std::vector<double> zeroed = modulus("zeroed.bin"), tared = modulus("tared.bin"),
+                              raw = modulus("raw.bin");
+    ASSERT_EQ(tared.size(), 3u);
+    ASSERT_EQ(raw.size(), 3u);
+    double lowestRaw = 1e9;
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(curves[k].first);
+        EXPECT_NEAR(tared[k], zeroed[k], zeroed[k] * 1e-6);
+        EXPECT_GT(tared[k], 195.0);
+        EXPECT_LT(tared[k], 225.0);
+        lowestRaw = std::min(lowestRaw, raw[k]);
+    }
+    EXPECT_LT(lowestRaw, 100.0);
 }
 
 // The export names every field of the record; one changed in one specimen shows there.

@@ -1,0 +1,2 @@
+add_executable(tool_export_bench ${CMAKE_CURRENT_LIST_DIR}/tool_export_bench.cpp)
+target_link_libraries(tool_export_bench PRIVATE hk240_tool_lib)
