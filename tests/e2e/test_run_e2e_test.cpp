@@ -267,7 +267,7 @@ TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
 
 // The whole workstation: hk240 logs in by itself ("BEZLOG"), "Nowy pomiar <P>" leads through the new-test
 // flow and the sample data dialog to the test run window, and the accepted specimen opens the series window.
-TEST_F(Lab, DISABLED_NewTestFromTheMainMenuToASavedSeries)
+TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
 {
     WriteCalibration();
     ProgramConfig config;
