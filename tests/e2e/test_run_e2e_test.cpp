@@ -112,6 +112,16 @@ protected:
         return RunProgram({"xdotool", "search", "--onlyvisible", "--name", title}, "/dev/null") == 0;
     }
 
+    // HK240_E2E_SHOTS names a folder for a picture of the screen at each step (ImageMagick's import).
+    void Shot(const std::string &name)
+    {
+        const char *folder = std::getenv("HK240_E2E_SHOTS");
+        if (folder == nullptr)
+            return;
+        fs::create_directories(folder);
+        RunProgram({"import", "-window", "root", (fs::path(folder) / (name + ".png")).string()}, log);
+    }
+
     nlohmann::json ExportJson(const std::string &series)
     {
         const std::string out = (dir / "export.json").string();
@@ -256,14 +266,14 @@ TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
 }
 
 // The whole workstation: hk240 logs in by itself ("BEZLOG"), "Nowy pomiar <P>" leads through the new-test
-// flow and the sample data dialog to the test run window. Disabled until the new-test flow and the sample
-// data dialog are in this tree; the keys below follow the sample data form's order of fields (heat number
-// first, then Tab through the series and specimen fields) and may need adjusting to the built dialog.
-TEST_F(Lab, DISABLED_NewTestFromTheMainMenuToASavedSeries)
+// flow and the sample data dialog to the test run window, and the accepted specimen opens the series window.
+TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
 {
     WriteCalibration();
     ProgramConfig config;
     BuildDefaultProgramConfig(config);
+    // Login off: the profile named "BEZLOG" is logged in silently.
+    config.loginRequired = 0;
     config.profileCount = 2;
     UserProfile &automatic = config.profiles[1];
     SetText(automatic.name, "BEZLOG");
@@ -280,15 +290,20 @@ TEST_F(Lab, DISABLED_NewTestFromTheMainMenuToASavedSeries)
     workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240"}, log);
     ASSERT_TRUE(WaitFor([&] { return WindowShown("KORAX"); }, 20)) << Read(log);
     SleepMs(1500);
+    Shot("main_menu");
     ASSERT_TRUE(Keys("KORAX", {"p"})) << "Nowy pomiar";
     ASSERT_TRUE(WaitFor([&] { return WindowShown("Dane pomiaru"); }, 20)) << Read(log);
     SleepMs(500);
-    // Heat number, then to the designation, diameter and gauge length; the range "100 kN" and the
-    // extensometer "37,5 mm" are chosen in their combos.
+    // The form opens in the heat number; eight fields of the series lead to the designation.
     ASSERT_TRUE(Keys("Dane pomiaru", {"E", "2", "E", "slash", "1"}));
-    ASSERT_TRUE(
-        Keys("Dane pomiaru", {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "P",   "1",
-                              "Tab", "1",   "0",   "Tab", "5",   "0",   "Tab", "End", "Tab", "Tab", "Home"}));
+    ASSERT_TRUE(Keys("Dane pomiaru", {"Tab"}, 8));
+    ASSERT_TRUE(Keys("Dane pomiaru", {"P", "1"}));
+    // The round shape is checked, so only the diameter shows before L0: 10 mm over 50 mm.
+    ASSERT_TRUE(Keys("Dane pomiaru", {"Tab", "Tab", "1", "0", "Tab", "5", "0"}));
+    // "100 kN" is the last force range; the extensometer radio enables its combo, "37,5 mm" its first item.
+    ASSERT_TRUE(Keys("Dane pomiaru", {"Tab", "End", "Tab", "space", "shift+Tab", "Home"}));
+    SleepMs(300);
+    Shot("sample_data");
     ASSERT_TRUE(Keys("Dane pomiaru", {"F12"}));
     ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
     SleepMs(700);
@@ -296,23 +311,42 @@ TEST_F(Lab, DISABLED_NewTestFromTheMainMenuToASavedSeries)
     ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
     ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
     SleepMs(500);
+    Shot("test_run");
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
     SleepMs(800);
     ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
     SleepMs(700);
-    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"}));
+    Shot("acceptance");
+    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"})) << "Yes to the acceptance question";
+
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Seria E2E/1"); }, 20)) << Read(log);
+    SleepMs(700);
+    Shot("series");
+    ASSERT_TRUE(Keys("Seria E2E/1", {"Escape"}));
+    // The flow asks for the next specimen of the series; cancelling it ends the flow in the main menu.
+    ASSERT_TRUE(WaitFor([&] { return WindowShown("Dane pomiaru"); }, 20)) << Read(log);
+    SleepMs(500);
+    Shot("next_sample_data");
+    ASSERT_TRUE(Keys("Dane pomiaru", {"Escape"}));
+    ASSERT_TRUE(WaitFor([&] { return !WindowShown("Dane pomiaru"); }, 20)) << Read(log);
+    EXPECT_TRUE(workstation->Running());
 
     const std::string series = SeriesFileName(TodayText(), "E2E/1");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(series); }, 20)) << Read(log);
+    ASSERT_TRUE(fs::exists(series)) << series;
     const nlohmann::json j = ExportJson(series);
     ASSERT_TRUE(j.is_object()) << Read(log);
+    EXPECT_EQ(j["heatNumber"], "E2E/1");
     ASSERT_EQ(j["sampleCount"], 1);
     const nlohmann::json &s = j["samples"][0];
     EXPECT_EQ(s["designation"], "P1");
-    EXPECT_NEAR(s["maxForce"].get<double>(), 29.0, 1.0);
+    EXPECT_GE(s["pointCount"].get<int>(), 25);
+    const double fm = s["maxForce"].get<double>();
+    EXPECT_NEAR(fm, 29.0, 1.0);
+    EXPECT_NEAR(s["Rm"].get<double>(), fm * 1000 / 78.5398, 0.1);
     EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
-    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos);
+    EXPECT_EQ(s["inReport"], 1);
+    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos) << "recorded in the recent list";
 }
 
 } // namespace
