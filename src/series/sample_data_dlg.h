@@ -14,7 +14,8 @@ namespace hk240 {
 
 // "Dane pomiaru": the series header (while the series is new), the next specimen, the force range and
 // the elongation sensor. "Dalej" writes them into the series and the next free slot and runs the test
-// window; the dialog ends with OK only once that test was accepted and saved. One object per specimen.
+// window; the dialog ends with OK only once that test was accepted and saved. Built anew for each test:
+// it initialises once per object.
 class CSampleDataDlg : public ModalDialog
 {
     Q_OBJECT

@@ -59,7 +59,7 @@ public:
         const ChartSettings defaults{c.defaultXAxisQuantity, c.defaultYAxisQuantity, c.defaultXAxisScaleIndex,
                                      c.defaultYAxisScaleIndex};
         AppState &state = state_;
-        // A new dialog per specimen: every opening starts from the series and the default dimensions.
+        // Built anew for each test, so every opening starts from the series and the default dimensions.
         CSampleDataDlg dlg(
             parent_, state.series, state.calibration, defaults, state.Paths(),
             state.Accelerators(SampleDataTable),
