@@ -581,8 +581,11 @@ TEST(Properties, OffsetLineThroughAStoredPoint)
         double p005, p02, p1;
     } cases[] = {
         // 0.05 % at the first point after the right edge; 0.2 % crossed at 0.6875 %; 1 % at 1.5 %.
-        {"first point", {{0.5, 45.0}, {0.75, 50.0}, {1.0, 50.0}, {1.25, 50.0}, {1.5, 50.0}, {1.75, 50.0}},
-         45.0, 48.75, 50.0},
+        {"first point",
+         {{0.5, 45.0}, {0.75, 50.0}, {1.0, 50.0}, {1.25, 50.0}, {1.5, 50.0}, {1.75, 50.0}},
+         45.0,
+         48.75,
+         50.0},
         // 0.05 % crossed at 36/68 %; 0.2 % at the point (0.75, 55); 1 % crossed at 1.6 %.
         {"mid-curve", {{0.5, 47.0}, {0.75, 55.0}, {1.0, 60.0}, {1.5, 60.0}, {2.0, 60.0}}, 47.94, 55.0, 60.0},
         // 0.2 % touched at (0.75, 55), then the curve turns back and never reaches the line again.
