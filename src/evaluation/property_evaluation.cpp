@@ -82,11 +82,18 @@ void EvaluateProperties(SampleRecord &sample)
         bool reachedOnePercent = false;
         for (int level = 0; level < LevelCount; ++level) {
             const double c = ke * OffsetLevels[level];
-            if (!((dPrev - c) * (dj - c) < 0.0))
+            // A point lying exactly on the offset line is where the curve meets it. It is taken by the
+            // segment it ends, so the segment starting there does not count it again.
+            const bool hitsEnd = dj - c == 0.0;
+            if (!hitsEnd && !((dPrev - c) * (dj - c) < 0.0))
                 continue;
-            // A vertical segment, or one parallel to the elastic line, is crossed at its first point.
-            const double x = width != 0.0 && ke != g ? (h - b + c) / (ke - g) : a[j - 1];
-            proof[level] = RoundForceToStep(sample, ForceAt(sample, x, true));
+            if (hitsEnd) {
+                proof[level] = RoundForceToStep(sample, f[j]);
+            } else {
+                // A vertical segment, or one parallel to the elastic line, is crossed at its first point.
+                const double x = width != 0.0 && ke != g ? (h - b + c) / (ke - g) : a[j - 1];
+                proof[level] = RoundForceToStep(sample, ForceAt(sample, x, true));
+            }
             if (level == LevelCount - 1)
                 reachedOnePercent = true;
         }

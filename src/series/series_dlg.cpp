@@ -79,7 +79,7 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     for (int i = 0; i < 9; ++i) {
         seriesGrid->addWidget(new QLabel(QString::fromUtf8(headerLabels[i]), seriesGroup), i, 0);
         header_[static_cast<size_t>(i)] = ReadOnlyEdit(seriesGroup, QString::fromLatin1(headerNames[i]));
-        header_[static_cast<size_t>(i)]->setMinimumWidth(260);
+        header_[static_cast<size_t>(i)]->setMinimumWidth(170);
         seriesGrid->addWidget(header_[static_cast<size_t>(i)], i, 1);
     }
     top->addWidget(seriesGroup);
@@ -124,11 +124,11 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
             edit->setAlignment(Qt::AlignCenter);
         }
         edit->setProperty("controlId", id);
-        edit->setMaximumWidth(80);
+        edit->setMaximumWidth(64);
         printGrid->addWidget(edit, row, 1);
         unit = new QLabel(printGroup);
         unit->setObjectName(QString::fromLatin1(name) + QStringLiteral("Unit"));
-        unit->setMinimumWidth(32);
+        unit->setMinimumWidth(28);
         printGrid->addWidget(unit, row, 2);
     };
     addValueRow(0, "Maks. wartość  Y:", maxY_, unitMaxY_, "maxY", cmd::SeriesMaxY, true);
@@ -152,7 +152,9 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
     const QFontMetrics metrics(font());
-    const int widths[13] = {11, 13, 7, 7, 8, 8, 8, 8, 7, 8, 8, 8, 8};
+    // Room for the widest text of each column and no more: with ten rows the window must still fit a
+    // 1280 x 1024 screen.
+    const int widths[13] = {10, 12, 6, 6, 7, 7, 7, 7, 6, 7, 7, 7, 7};
     for (int c = 0; c < ResultColumnCount; ++c) {
         auto *heading = new QLabel(samplesGroup);
         heading->setAlignment(Qt::AlignCenter);
@@ -170,7 +172,7 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
             QLineEdit *cell =
                 ReadOnlyEdit(samplesGroup, QStringLiteral("cell%1_%2").arg(r + 1).arg(c + 1), true);
             cell->setProperty("controlId", cmd::SeriesCells[r][c]);
-            cell->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('0')) * widths[c] + 12);
+            cell->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('0')) * widths[c] + 10);
             cells_[row][static_cast<size_t>(c)] = cell;
             grid->addWidget(cell, r + 1, c + 1);
         }

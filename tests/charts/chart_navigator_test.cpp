@@ -452,8 +452,10 @@ TEST_F(SampleChartModel, LeavingWithYesWritesOnlyASavedCopy)
     EXPECT_EQ(series->samples[0].yieldPointAt, 1.5);
     EXPECT_EQ(series->samples[0].forceP02, 0.0);
     EXPECT_EQ(series->samples[0].stressP02, 0.0);
-    // A level left checked keeps its value. Not Fp0,05: on this noise-free curve its offset line meets a
-    // stored point exactly, which is no sign change, so whether it is found hangs on the last bit of E.
+    // Levels left checked keep their values; on this noise-free curve the 0.05 % offset line meets a
+    // stored point exactly, which counts as its crossing.
+    EXPECT_NE(series->samples[0].forceP005, 0.0);
+    EXPECT_EQ(series->samples[0].forceP005, chart->Working().forceP005);
     EXPECT_NE(series->samples[0].forceP1, 0.0);
     EXPECT_EQ(series->samples[0].forceP1, chart->Working().forceP1);
     EXPECT_EQ(series->samples[0].stressP1, chart->Working().stressP1);

@@ -568,6 +568,51 @@ TEST(Properties, CrossingOnAVerticalStep)
     EXPECT_NEAR(s->forceP1, 45.0, 1e-9);
 }
 
+// The elastic line F = 100 A through (0.125, 12.5) and (0.25, 25) and points a quarter percent apart,
+// all exact in binary, so the offset lines (2, 5, 20 and 100 kN below it) can meet stored points
+// exactly. Such a point is where the curve meets the line, whether the curve goes on across the line
+// or turns back; it is counted once, and the 1 % point stops the scan even if the curve crosses again.
+TEST(Properties, OffsetLineThroughAStoredPoint)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<CurveVertex> rest; // after (0, 0) and (0.25, 25)
+        double p005, p02, p1;
+    } cases[] = {
+        // 0.05 % at the first point after the right edge; 0.2 % crossed at 0.6875 %; 1 % at 1.5 %.
+        {"first point",
+         {{0.5, 45.0}, {0.75, 50.0}, {1.0, 50.0}, {1.25, 50.0}, {1.5, 50.0}, {1.75, 50.0}},
+         45.0,
+         48.75,
+         50.0},
+        // 0.05 % crossed at 36/68 %; 0.2 % at the point (0.75, 55); 1 % crossed at 1.6 %.
+        {"mid-curve", {{0.5, 47.0}, {0.75, 55.0}, {1.0, 60.0}, {1.5, 60.0}, {2.0, 60.0}}, 47.94, 55.0, 60.0},
+        // 0.2 % touched at (0.75, 55), then the curve turns back and never reaches the line again.
+        {"touch 0.2 %", {{0.5, 40.0}, {0.75, 55.0}, {1.0, 85.0}, {1.25, 110.0}}, 32.5, 55.0, 0.0},
+        // 1 % touched at (1.5, 50); the later crossing at 1.8333 % (83.33 kN) is never reached.
+        {"touch 1 %", {{0.5, 40.0}, {1.0, 50.0}, {1.5, 50.0}, {1.75, 80.0}, {2.0, 90.0}}, 32.5, 42.5, 50.0},
+        // Every line passes between points: 11/24 %, 52/76 % and 1.5 % inside a segment.
+        {"no hit", {{0.5, 44.0}, {0.75, 50.0}, {1.75, 50.0}}, 40.83, 48.42, 50.0},
+    };
+    for (const Case &c : cases) {
+        auto s = MakeSample();
+        s->pointCount = 0;
+        AppendPoint(*s, 0.0, 0.0);
+        AppendPoint(*s, 0.25, 25.0);
+        for (const CurveVertex &v : c.rest)
+            AppendPoint(*s, v.a, v.f);
+        s->modulusFitStart = 0.125;
+        s->modulusFitEnd = 0.25;
+        EvaluateProperties(*s);
+        EXPECT_NEAR(s->modulusE, 100.0, 1e-9) << c.name;
+        EXPECT_NEAR(s->forceP005, c.p005, 1e-9) << c.name;
+        EXPECT_NEAR(s->forceP02, c.p02, 1e-9) << c.name;
+        EXPECT_NEAR(s->forceP1, c.p1, 1e-9) << c.name;
+        EXPECT_NEAR(s->stressP02, c.p02 * 10.0, 1e-9) << c.name;
+    }
+}
+
 // Both modulus edges on a flat stretch: the elastic line is horizontal. E is 0 and, as the line
 // never reaches zero force, neither the foot nor Ax is determined; nothing becomes infinite.
 TEST(Properties, ZeroElasticSlope)

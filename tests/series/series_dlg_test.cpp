@@ -383,6 +383,46 @@ TEST_F(SeriesWindow, DescriptionRefusesTypingPastItsLimits)
     EXPECT_GT(edit.toPlainText().size(), 900);
 }
 
+// A full series with the widest values its columns take opens on a 1280 x 1024 screen whole: the
+// window fits, the buttons at its right edge lie inside it and no cell cuts its text.
+TEST_F(SeriesWindow, FullSeriesFitsA1280x1024Screen)
+{
+    auto series = MakeSeries(10);
+    series->crossSectionShape = Rectangular;
+    for (int k = 0; k < 10; ++k) {
+        SampleRecord &s = series->samples[k];
+        SetText(s.designation, "12345/2005");
+        s.dimension1 = 99.99;
+        s.dimension2 = 99.99;
+        s.gaugeLength = 999.99;
+        s.elongationAx = 99.99;
+        s.maxForce = s.forceP005 = s.forceP02 = s.forceP1 = 1000.0;
+        s.modulusE = 999.9;
+        s.stressP005 = s.stressP02 = s.stressP1 = 9999.9;
+        s.area = 100.0; // Rm 10000,0 MPa
+    }
+    Run(*series, [&](CSeriesDlg &d) {
+        d.show();
+        d.adjustSize();
+        EXPECT_LE(d.width(), 1280);
+        EXPECT_LE(d.height(), 1024);
+        const QRect window = d.rect();
+        for (const char *name :
+             {"chart1", "chart10", "printReport", "printSettings", "back", "maxY", "axisX"}) {
+            const auto *w = Child<QWidget>(&d, name);
+            EXPECT_TRUE(window.contains(QRect(w->mapTo(&d, QPoint(0, 0)), w->size()))) << name;
+        }
+        for (int row = 1; row <= 10; ++row) {
+            for (int column = 1; column <= 13; ++column) {
+                const auto *cell =
+                    Child<QLineEdit>(&d, QStringLiteral("cell%1_%2").arg(row).arg(column).toLatin1());
+                EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->width() - 8)
+                    << row << " " << column << " " << cell->text().toStdString();
+            }
+        }
+    });
+}
+
 TEST_F(SeriesWindow, Screenshot)
 {
     auto series = MakeSeries(10);
