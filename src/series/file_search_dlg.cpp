@@ -349,6 +349,8 @@ void CFileSearchDlg::StartWorker(const SearchCriteria &criteria)
         };
         outcome_ = Walk(root_, running_, cancel_, events);
         finished_.store(true, std::memory_order_release);
+        // Closing the window waits on the flag; without the wake-up it would wait for ever.
+        finished_.notify_all();
     });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EnableFields();

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -320,7 +321,8 @@ TEST_F(SearchWindow, TodayToTodayFindsTodaysFiles)
     });
 }
 
-// A walk that reports one hit and then waits for the cancel flag, as a long search would.
+// A walk that reports one hit and then waits for the cancel flag, as a long search would; it takes a
+// moment to stop, so that closing the window has to wait for it.
 class StalledSearch : public CFileSearchDlg
 {
 public:
@@ -334,6 +336,7 @@ protected:
         events.hit(SearchHit{"2024/01/1.bin", 1, 0});
         while (!cancel.load())
             std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         sawCancel = true;
         SearchOutcome o;
         o.cancelled = true;
