@@ -235,6 +235,8 @@ bool AtomicFileWriter::Commit()
 {
     if (!file_)
         return false;
+    // Taken before the rename: nothing may fail after the target has been replaced.
+    const std::string directory = DirectoryOf(target_);
     bool ok = !failed_;
     ok = std::fflush(file_) == 0 && ok;
     ok = ::fsync(::fileno(file_)) == 0 && ok;
@@ -247,7 +249,7 @@ bool AtomicFileWriter::Commit()
     file_ = nullptr;
     if (ok) {
         // Without this a power cut could bring the old directory entry, and so the old file, back.
-        const int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);

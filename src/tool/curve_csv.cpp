@@ -3,8 +3,10 @@
 #include "platform/file_io.h"
 #include "tool/tool_error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace hk240 {
@@ -12,27 +14,48 @@ namespace hk240 {
 namespace {
 
 constexpr size_t MaxCsvBytes = 512u * 1024u * 1024u;
+// A data line needs at most the highest column number taken (1000) of fields as long as a number may
+// be (64 characters): some 65 KB. 1 MiB leaves room for any header text, and a file without line
+// breaks is refused at once instead of being split into millions of fields.
+constexpr size_t MaxLineBytes = 1024u * 1024u;
 // Enough lines to see past any header block and into the data.
 constexpr size_t DetectionLines = 2000;
 
-std::vector<std::string_view> SplitLines(std::string_view text)
+// The lines of a text one at a time, without the line end; a line longer than MaxLineBytes is an error.
+class LineReader
 {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
+public:
+    LineReader(std::string_view text, const std::string &path) : text_(text), path_(path) {}
+
+    bool Next(std::string_view &line)
+    {
+        if (at_ >= text_.size())
+            return false;
+        ++number_;
+        // Looked for no further than a line may reach, with its "\r\n".
+        const size_t reach = std::min(text_.size() - at_, MaxLineBytes + 2);
+        const void *found = std::memchr(text_.data() + at_, '\n', reach);
+        const size_t end = found != nullptr ? static_cast<size_t>(static_cast<const char *>(found) - text_.data())
+                                            : at_ + reach;
+        line = text_.substr(at_, end - at_);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+        if (line.size() > MaxLineBytes)
+            throw ToolError(AtLine(path_, Number(),
+                                   "line longer than " + std::to_string(MaxLineBytes / (1024 * 1024)) +
+                                       " MiB: a curve file holds one sample a line"));
+        at_ = end + 1;
+        return true;
     }
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
+    // 1-based number of the line Next gave last.
+    int Number() const { return static_cast<int>(number_); }
+
+private:
+    std::string_view text_;
+    const std::string &path_;
+    size_t at_ = 0;
+    size_t number_ = 0;
+};
 
 bool IsBlank(char c)
 {
@@ -58,9 +81,11 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line, char delimiter)
+// Hands each field of `line` to `take` in turn until it returns true; gives the number of fields handed.
+// ' ' splits at runs of blanks and tabs; any other delimiter splits at each of its occurrences.
+template <class Take> size_t ForEachField(std::string_view line, char delimiter, Take &&take)
 {
-    std::vector<std::string_view> fields;
+    size_t count = 0;
     if (delimiter == ' ') {
         size_t i = 0;
         while (i < line.size()) {
@@ -71,20 +96,37 @@ std::vector<std::string_view> SplitFields(std::string_view line, char delimiter)
             const size_t start = i;
             while (i < line.size() && !IsBlank(line[i]))
                 ++i;
-            fields.push_back(line.substr(start, i - start));
+            ++count;
+            if (take(line.substr(start, i - start)))
+                break;
         }
-        return fields;
+        return count;
     }
     size_t start = 0;
     for (;;) {
         const size_t end = line.find(delimiter, start);
-        if (end == std::string_view::npos) {
-            fields.push_back(Trim(line.substr(start)));
-            return fields;
-        }
-        fields.push_back(Trim(line.substr(start, end - start)));
+        ++count;
+        if (take(Trim(line.substr(start, end == std::string_view::npos ? end : end - start))) ||
+            end == std::string_view::npos)
+            return count;
         start = end + 1;
     }
+}
+
+// The fields in the three columns, from one pass that ends at the last of them; false when the line
+// has fewer columns.
+bool PickFields(std::string_view line, char delimiter, const int (&columns)[3], std::string_view (&fields)[3])
+{
+    const int last = std::max({columns[0], columns[1], columns[2]});
+    int column = 0;
+    ForEachField(line, delimiter, [&](std::string_view field) {
+        ++column;
+        for (int k = 0; k < 3; ++k)
+            if (columns[k] == column)
+                fields[k] = field;
+        return column == last;
+    });
+    return column == last;
 }
 
 // The whole field must be one finite number with `decimal` as its separator.
@@ -121,12 +163,12 @@ struct Format
 
 bool ParseRow(std::string_view line, const Format &format, const int (&columns)[3], double (&values)[3])
 {
-    const std::vector<std::string_view> fields = SplitFields(line, format.delimiter);
-    for (int k = 0; k < 3; ++k) {
-        const size_t index = static_cast<size_t>(columns[k] - 1);
-        if (index >= fields.size() || !ParseField(fields[index], format.decimal, values[k]))
+    std::string_view fields[3];
+    if (!PickFields(line, format.delimiter, columns, fields))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!ParseField(fields[k], format.decimal, values[k]))
             return false;
-    }
     return true;
 }
 
@@ -145,14 +187,21 @@ const char *DelimiterName(char delimiter)
 }
 
 // The delimiter and decimal separator under which most of the first lines read as data rows.
-Format DetectFormat(const std::vector<std::string_view> &lines, const CurveCsvOptions &options,
+Format DetectFormat(std::string_view text, const std::string &path, const CurveCsvOptions &options,
                     const int (&columns)[3])
 {
+    std::vector<std::string_view> lines;
+    const size_t first = options.headerLines > 0 ? static_cast<size_t>(options.headerLines) : 0;
+    LineReader reader(text, path);
+    std::string_view line;
+    for (size_t i = 0; i < first + DetectionLines && reader.Next(line); ++i)
+        if (i >= first)
+            lines.push_back(line);
+
     static constexpr char delimiters[] = {'\t', ';', ',', ' '};
     static constexpr char decimals[] = {'.', ','};
     Format best{options.delimiter ? options.delimiter : '\t', options.decimal ? options.decimal : '.'};
     size_t bestCount = 0;
-    const size_t first = options.headerLines > 0 ? static_cast<size_t>(options.headerLines) : 0;
     for (char delimiter : delimiters) {
         if (options.delimiter && options.delimiter != delimiter)
             continue;
@@ -162,8 +211,8 @@ Format DetectFormat(const std::vector<std::string_view> &lines, const CurveCsvOp
             const Format format{delimiter, decimal};
             size_t count = 0;
             double values[3];
-            for (size_t i = first; i < lines.size() && i < first + DetectionLines; ++i)
-                if (ParseRow(lines[i], format, columns, values))
+            for (std::string_view l : lines)
+                if (ParseRow(l, format, columns, values))
                     ++count;
             if (count > bestCount) {
                 bestCount = count;
@@ -177,56 +226,60 @@ Format DetectFormat(const std::vector<std::string_view> &lines, const CurveCsvOp
 std::string RowProblem(std::string_view line, const Format &format, const int (&columns)[3])
 {
     static const char *names[] = {"time", "elongation", "force"};
-    const std::vector<std::string_view> fields = SplitFields(line, format.delimiter);
+    std::string_view fields[3];
+    size_t count = 0;
+    ForEachField(line, format.delimiter, [&](std::string_view field) {
+        ++count;
+        for (int k = 0; k < 3; ++k)
+            if (static_cast<size_t>(columns[k]) == count)
+                fields[k] = field;
+        return false;
+    });
     for (int k = 0; k < 3; ++k) {
-        const size_t index = static_cast<size_t>(columns[k] - 1);
-        if (index >= fields.size())
+        if (static_cast<size_t>(columns[k]) > count)
             return "no column " + std::to_string(columns[k]) + " (" + names[k] + "); the line has " +
-                   std::to_string(fields.size()) + " columns separated by " + DelimiterName(format.delimiter);
+                   std::to_string(count) + " columns separated by " + DelimiterName(format.delimiter);
         double v = 0;
-        if (!ParseField(fields[index], format.decimal, v))
+        if (!ParseField(fields[k], format.decimal, v))
             return std::string(names[k]) + " in column " + std::to_string(columns[k]) +
-                   " is not a number: \"" + std::string(fields[index].substr(0, 40)) + "\"";
+                   " is not a number: \"" + std::string(fields[k].substr(0, 40)) + "\"";
     }
     return "unreadable line";
 }
 
-} // namespace
-
-ExternalCurve ReadCurveCsv(const std::string &path, const CurveCsvOptions &options)
-{
-    std::vector<std::uint8_t> bytes;
-    if (ReadWholeFile(path, bytes, MaxCsvBytes) != 0)
-        throw ToolError(AtLine(path, 0, "cannot read the file"));
-    return ParseCurveCsv(std::string(bytes.begin(), bytes.end()), path, options);
-}
-
-ExternalCurve ParseCurveCsv(const std::string &text, const std::string &path, const CurveCsvOptions &options)
+ExternalCurve ParseCurveText(std::string_view body, const std::string &path, const CurveCsvOptions &options)
 {
     const int columns[3] = {options.timeColumn, options.elongationColumn, options.forceColumn};
     for (int c : columns)
         if (c < 1 || c > 1000)
             throw ToolError(AtLine(path, 0, "column numbers start at 1"));
-    std::string_view body(text);
     if (body.substr(0, 3) == "\xEF\xBB\xBF")
         body.remove_prefix(3);
-    const std::vector<std::string_view> lines = SplitLines(body);
-    const Format format = DetectFormat(lines, options, columns);
+    const Format format = DetectFormat(body, path, options, columns);
 
     ExternalCurve curve;
     curve.delimiter = format.delimiter;
     curve.decimal = format.decimal;
-    size_t i = options.headerLines >= 0 ? static_cast<size_t>(options.headerLines) : 0;
+    LineReader reader(body, path);
+    std::string_view line;
+    const int headerLines = options.headerLines;
+    // Without a given count, the header ends at the first line that reads as a row.
+    bool inData = headerLines >= 0;
     double values[3];
-    if (options.headerLines < 0)
-        while (i < lines.size() && !ParseRow(lines[i], format, columns, values))
-            ++i;
-    for (; i < lines.size(); ++i) {
-        const int lineNumber = static_cast<int>(i + 1);
-        if (IsBlankLine(lines[i]))
+    while (reader.Next(line)) {
+        const int lineNumber = reader.Number();
+        if (headerLines >= 0 && lineNumber <= headerLines)
             continue;
-        if (!ParseRow(lines[i], format, columns, values))
-            throw ToolError(AtLine(path, lineNumber, RowProblem(lines[i], format, columns)));
+        if (!inData) {
+            if (!ParseRow(line, format, columns, values))
+                continue;
+            inData = true;
+        } else {
+            if (IsBlankLine(line))
+                continue;
+            if (!ParseRow(line, format, columns, values))
+                throw ToolError(AtLine(path, lineNumber, RowProblem(line, format, columns)));
+        }
         const double t = values[0] * options.timeScale;
         if (!curve.time.empty() && t < curve.time.back())
             throw ToolError(AtLine(path, lineNumber, "time goes back"));
@@ -241,6 +294,22 @@ ExternalCurve ParseCurveCsv(const std::string &text, const std::string &path, co
                                    std::to_string(columns[0]) + ", " + std::to_string(columns[1]) + " and " +
                                    std::to_string(columns[2])));
     return curve;
+}
+
+} // namespace
+
+ExternalCurve ReadCurveCsv(const std::string &path, const CurveCsvOptions &options)
+{
+    std::vector<std::uint8_t> bytes;
+    if (ReadWholeFile(path, bytes, MaxCsvBytes) != 0)
+        throw ToolError(AtLine(path, 0, "cannot read the file"));
+    return ParseCurveText(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), path,
+                          options);
+}
+
+ExternalCurve ParseCurveCsv(const std::string &text, const std::string &path, const CurveCsvOptions &options)
+{
+    return ParseCurveText(text, path, options);
 }
 
 double CurveUnitScale(const std::string &unit, double gaugeLength)

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <sstream>
 
 namespace hk240 {
 
@@ -89,15 +91,19 @@ void SetOrCompare(const SeriesData &series, char (&field)[N], const std::optiona
                         "\"; a series keeps its header");
 }
 
-} // namespace
-
-void ImportCurve(const ImportOptions &o, std::ostream &out)
+// Everything that can fail, the text to print included, comes before the series file is written; the
+// write is last and in one piece. `concerned` follows the file each step works on, so that running out of
+// memory can name it.
+std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const std::string *&concerned)
 {
-    // Everything is checked and computed first; the series file is written last, in one piece.
     auto calibration = std::make_unique<CalibrationSet>();
     BuildDefaultCalibration(*calibration);
-    if (!o.calibrationPath.empty() && ReadCalibrationFile(o.calibrationPath, *calibration) != 0)
-        throw ToolError(AtLine(o.calibrationPath, 0, "cannot read the calibration file"));
+    if (!o.calibrationPath.empty()) {
+        concerned = &o.calibrationPath;
+        if (ReadCalibrationFile(o.calibrationPath, *calibration) != 0)
+            throw ToolError(AtLine(o.calibrationPath, 0, "cannot read the calibration file"));
+    }
+    concerned = o.seriesPath.empty() ? &o.curvePath : &o.seriesPath;
 
     const std::string designation = TakeText(o.designation, sample_limits::Designation, "--designation");
     if (designation.empty())
@@ -106,7 +112,7 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
         throw ToolError("--gauge-length is required");
     const double gaugeLength = CheckDimension(*o.gaugeLength, "--gauge-length", DimensionField::GaugeLength);
 
-    std::string seriesPath = o.seriesPath;
+    seriesPath = o.seriesPath;
     std::optional<std::string> heatText;
     if (o.heatNumber) {
         heatText = TakeText(*o.heatNumber, sample_limits::HeatNumber, "--heat-number");
@@ -123,6 +129,7 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     }
     if (seriesPath.size() > 256)
         throw ToolError(AtLine(seriesPath, 0, "path longer than 256 characters"));
+    concerned = &seriesPath;
 
     std::unique_ptr<SeriesData> series;
     std::error_code ec;
@@ -217,6 +224,7 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
     if (!IsChannelRecordSound(elongationCal) || !IsChannelRecordSound(forceCal))
         throw ToolError(AtLine(o.calibrationPath, 0, "a channel without resolution or display format"));
 
+    concerned = &o.curvePath;
     const CurveCsvOptions csv = ReaderOptions(o.file, gaugeLength);
     const ExternalCurve curve = ReadCurveCsv(o.curvePath, csv);
     ResampledCurve samples = ResampleCurve(curve, SamplePeriod, MaxTrackPoints);
@@ -244,11 +252,12 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
                                        "; choose --elongation-channel"));
     }
 
+    concerned = &seriesPath;
     // The test run window's part, with the samples recorded by hand instead of by the sampling thread.
     auto engine = std::make_unique<CAcquisition>(*calibration, *series);
     TestRun run(*engine, *series, *calibration);
     if (run.Open(TestRun::Sampling::Manual) != 0)
-        throw ToolError("the acquisition could not start");
+        throw ToolError(AtLine(seriesPath, 0, "the acquisition could not start"));
     const size_t fed = run.RecordSamples(samples.elongation.data(), samples.force.data(),
                                          std::min(samples.elongation.size(), samples.force.size()));
     if (run.Finish() != FinishResult::Ask)
@@ -257,17 +266,38 @@ void ImportCurve(const ImportOptions &o, std::ostream &out)
                                    " points; a test needs at least 20 (does the elongation grow?)"));
     run.Accept();
     SetText(series->filePath, seriesPath);
+
+    std::ostringstream report;
+    // Running out of memory must not pass for a shorter text.
+    report.exceptions(std::ios::badbit | std::ios::failbit);
+    report << seriesPath << ": specimen " << series->sampleCount << " added, "
+           << FormatNumberC("%.0f", samples.spanSamples) << " samples at 200 per second";
+    if (static_cast<double>(fed) < samples.spanSamples)
+        report << " (" << fed << " recorded: "
+               << (engine->testEnded.load() ? "the break ends the test" : "the track is full after 600 s")
+               << ")";
+    report << ", " << sample.pointCount << " curve points\n\n";
+    report << FormatSeriesText(*series);
+    std::string text = report.str();
+
     if (run.Save(false) != SaveResult::Saved)
         throw ToolError(AtLine(seriesPath, 0, "cannot write the series file"));
+    return text;
+}
 
-    out << seriesPath << ": specimen " << series->sampleCount << " added, "
-        << FormatNumberC("%.0f", samples.spanSamples) << " samples at 200 per second";
-    if (static_cast<double>(fed) < samples.spanSamples)
-        out << " (" << fed << " recorded: "
-            << (engine->testEnded.load() ? "the break ends the test" : "the track is full after 600 s")
-            << ")";
-    out << ", " << sample.pointCount << " curve points\n\n";
-    out << FormatSeriesText(*series);
+} // namespace
+
+void ImportCurve(const ImportOptions &o, std::ostream &out)
+{
+    std::string seriesPath;
+    const std::string *concerned = &o.curvePath;
+    std::string text;
+    try {
+        text = ImportAndSave(o, seriesPath, concerned);
+    } catch (const std::bad_alloc &) {
+        throw ToolError(AtLine(*concerned, 0, "out of memory"));
+    }
+    out << text;
 }
 
 } // namespace hk240

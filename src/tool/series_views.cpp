@@ -66,11 +66,18 @@ const char *ShapeName(std::int32_t shape)
     }
 }
 
+// Every digit of the value: a damaged or foreign file may hold 1e300, some 300 digits before the point.
 std::string Fixed(double value, int decimals)
 {
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return n > 0 && static_cast<size_t>(n) < sizeof buffer ? std::string(buffer, static_cast<size_t>(n)) : "0";
+    if (n < 0)
+        return "0";
+    if (static_cast<size_t>(n) < sizeof buffer)
+        return std::string(buffer, static_cast<size_t>(n));
+    std::string text(static_cast<size_t>(n), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
+    return text;
 }
 
 // The series window's cells with the ReH and Ae the tool lists beside them, in UTF-8.
@@ -89,6 +96,8 @@ std::vector<std::string> ResultCells(const SeriesData &series, const SampleRecor
 std::string FormatSeriesText(const SeriesData &series)
 {
     std::ostringstream out;
+    // Running out of memory must not pass for a shorter text.
+    out.exceptions(std::ios::badbit | std::ios::failbit);
     auto field = [&](const char *label, const std::string &value) {
         out << (value.empty() ? std::string(label) : Pad(label, 38, false) + value) << "\n";
     };

@@ -12,6 +12,15 @@ namespace hk240 {
 
 namespace {
 
+// The file a failure without its own message concerns: the series file, or for an import without one
+// given the curve file.
+const std::string &SubjectFile(bool import, const ImportOptions &options, const std::string &seriesPath)
+{
+    if (!import)
+        return seriesPath;
+    return options.seriesPath.empty() ? options.curvePath : options.seriesPath;
+}
+
 template <typename T> std::optional<T> IfGiven(const CLI::Option *option, const T &value)
 {
     return option->count() > 0 ? std::optional<T>(value) : std::nullopt;
@@ -193,10 +202,11 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         err << "hk240-tool: " << e.what() << "\n";
         return 2;
     } catch (const std::bad_alloc &) {
-        err << "hk240-tool: out of memory\n";
+        // Written piece by piece: building one message could fail again.
+        err << "hk240-tool: " << SubjectFile(importCmd->parsed(), im, seriesPath) << ": out of memory\n";
         return 2;
     } catch (const std::exception &e) {
-        err << "hk240-tool: " << e.what() << "\n";
+        err << "hk240-tool: " << SubjectFile(importCmd->parsed(), im, seriesPath) << ": " << e.what() << "\n";
         return 2;
     }
     return 0;

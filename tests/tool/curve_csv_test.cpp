@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace hk240 {
 namespace {
@@ -61,6 +62,68 @@ TEST(CurveCsv, DetectsDelimiterAndDecimalSeparator)
         EXPECT_DOUBLE_EQ(curve.elongation[1], 0.1);
         EXPECT_DOUBLE_EQ(curve.force[0], 1.25);
         EXPECT_DOUBLE_EQ(curve.force[1], 2.0);
+    }
+}
+
+// Files as other software writes them: the delimiter and decimal separator found, and the same four
+// samples behind whatever header each one has.
+TEST(CurveCsv, DetectsTheFormatOfFilesFromOtherSoftware)
+{
+    struct Case
+    {
+        const char *file;
+        int columns[3];
+        char delimiter;
+        char decimal;
+        int firstLine;
+    };
+    const Case cases[] = {
+        {"semicolon_comma.csv", {1, 2, 3}, ';', ',', 3},
+        {"comma_quoted_bom.csv", {1, 2, 3}, ',', '.', 3},
+        {"blanks_aligned.txt", {1, 2, 3}, ' ', '.', 3},
+        {"tab_comma_wide.txt", {1, 2, 3}, '\t', ',', 2},
+        {"semicolon_point_numbered.csv", {2, 3, 4}, ';', '.', 2},
+        {"comma_whole_numbers.csv", {1, 2, 3}, ',', '.', 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        CurveCsvOptions o;
+        o.timeColumn = c.columns[0];
+        o.elongationColumn = c.columns[1];
+        o.forceColumn = c.columns[2];
+        const ExternalCurve curve = ReadCurveCsv(std::string(HK240_TOOL_DATA "/curve_formats/") + c.file, o);
+        EXPECT_EQ(curve.delimiter, c.delimiter);
+        EXPECT_EQ(curve.decimal, c.decimal);
+        EXPECT_EQ(curve.lines, (std::vector<int>{c.firstLine, c.firstLine + 1, c.firstLine + 2, c.firstLine + 3}));
+        EXPECT_EQ(curve.time, (std::vector<double>{0, 0.5, 1, 1.5}));
+        EXPECT_EQ(curve.elongation, (std::vector<double>{0, 0.01, 0.021, 0.035}));
+        EXPECT_EQ(curve.force, (std::vector<double>{0.12, 2.5, 5.05, 7.4}));
+    }
+}
+
+// A line longer than any curve file holds is refused with its number before it is split into fields.
+TEST(CurveCsv, RefusesAnOverlongLine)
+{
+    constexpr size_t Limit = 1024 * 1024;
+    std::string fields;
+    while (fields.size() < 4 * Limit)
+        fields += "0;1;";
+    struct Case
+    {
+        std::string text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"t;L;F\n0;0;0\n" + fields + "\n1;1;1\n", "c.csv:3: line longer than 1 MiB"},
+        {"t;L;F\n0;0;0\n1;1;1\n" + fields, "c.csv:4: line longer than 1 MiB"},
+        {fields, "c.csv:1: line longer than 1 MiB"},
+        {std::string(Limit + 1, 'x') + "\r\n0;0;0\n1;1;1\n", "c.csv:1: line longer than 1 MiB"},
+        // Up to the limit a header line is only text, its line end aside.
+        {std::string(Limit, 'x') + "\r\n0;0;0\n1;1;1\n", "no error"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ErrorOf(c.text).rfind(c.expected, 0), 0u) << ErrorOf(c.text).substr(0, 200);
     }
 }
 

@@ -4,6 +4,10 @@
 #include "series/series_file.h"
 #include "series/series_test_support.h"
 #include "tool/series_views.h"
+#include "tool/tool_commands.h"
+#include "tool/tool_error.h"
+
+#include "allocation_failure.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -285,6 +289,66 @@ TEST_F(ToolApp, ImportRefusesAFullSeries)
     EXPECT_EQ(ReadFile(P("s.bin")), before);
 }
 
+// Writes into a block reserved beforehand, so that printing allocates nothing.
+class FixedOutput : public std::streambuf
+{
+public:
+    FixedOutput() : block_(1 << 20, '\0') { setp(block_.data(), block_.data() + block_.size()); }
+    std::string Text() const { return std::string(pbase(), pptr()); }
+
+private:
+    std::string block_;
+};
+
+// Each allocation of an import fails in turn. A failure leaves the series file as it was and is one
+// error naming a file; an import that gets through prints its whole report.
+TEST_F(ToolApp, ImportRunningOutOfMemoryChangesNothingAndNamesTheFile)
+{
+    WriteFile(P("c.csv"), StepCurve(40));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1").status, 0);
+    const std::string before = ReadFile(P("s.bin"));
+    ImportOptions o;
+    o.curvePath = P("c.csv");
+    o.seriesPath = P("s.bin");
+    o.designation = "A2";
+    o.gaugeLength = 50;
+    o.diameter = 10;
+
+    FixedOutput reference;
+    std::ostream referenceOut(&reference);
+    test::FailAllocation(0);
+    ImportCurve(o, referenceOut);
+    const long allocations = test::AllocationCount();
+    ASSERT_NE(reference.Text().find("specimen 2 added"), std::string::npos);
+    ASSERT_GT(allocations, 10);
+
+    for (long n = 1; n <= allocations; ++n) {
+        WriteFile(P("s.bin"), before);
+        FixedOutput printed;
+        std::ostream out(&printed);
+        std::string error = "none";
+        test::FailAllocation(n);
+        try {
+            ImportCurve(o, out);
+            test::FailAllocation(0);
+        } catch (const ToolError &e) {
+            test::FailAllocation(0);
+            error = e.what();
+        } catch (...) {
+            test::FailAllocation(0);
+            error = "not a ToolError";
+        }
+        SCOPED_TRACE("allocation " + std::to_string(n) + ": " + error);
+        if (error == "none") {
+            EXPECT_EQ(printed.Text(), reference.Text());
+            continue;
+        }
+        EXPECT_TRUE(error.rfind(P("s.bin") + ": ", 0) == 0 || error.rfind(P("c.csv") + ": ", 0) == 0);
+        EXPECT_EQ(printed.Text(), "");
+        ASSERT_TRUE(ReadFile(P("s.bin")) == before);
+    }
+}
+
 TEST_F(ToolApp, EvaluateSaveKeepsTheOriginalInItsCompanionOnce)
 {
     WriteFile(P("c.csv"), StepCurve(120));
@@ -526,6 +590,59 @@ TEST_F(ToolApp, ReferenceCurvesFromAnUnzeroedSensorAreTared)
         lowestRaw = std::min(lowestRaw, raw[k]);
     }
     EXPECT_LT(lowestRaw, 100.0);
+}
+
+// A value of any size prints all its digits in the fixed style of every other value, where a fixed
+// buffer used to print "0" for it; values of a live test keep their text.
+TEST(CurvesCsv, EveryValueKeepsItsDigits)
+{
+    const double values[] = {12.345, -0.1, 0.0, 1e59, 1e60, 1e300, -1.7976931348623157e308, 5e-324, -5e-324};
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "");
+    series->sampleCount = 1;
+    SampleRecord &s = series->samples[0];
+    SetText(s.designation, "A1");
+    s.elongationResolution = 0.001;
+    s.forceResolution = 0.01;
+    s.pointCount = static_cast<int>(std::size(values));
+    for (int i = 0; i < s.pointCount; ++i) {
+        s.curveT[i] = values[i];
+        s.curveL[i] = values[i];
+        s.curveA[i] = values[i];
+        s.curveF[i] = values[i];
+        s.curveR[i] = values[i];
+    }
+    std::istringstream lines(CurvesToCsv(*series, 0));
+    std::string line;
+    std::getline(lines, line);
+    const size_t decimals[] = {3, 3, 3, 2, 2};
+    for (double value : values) {
+        SCOPED_TRACE(FormatNumberC("%.17g", value));
+        ASSERT_TRUE(std::getline(lines, line));
+        ASSERT_EQ(line.rfind("1,\"A1\",", 0), 0u);
+        std::istringstream fields(line.substr(7));
+        std::string field;
+        for (size_t decimalCount : decimals) {
+            ASSERT_TRUE(std::getline(fields, field, ','));
+            const size_t point = field.find('.');
+            ASSERT_NE(point, std::string::npos) << field;
+            EXPECT_EQ(field.size() - point - 1, decimalCount) << field;
+            EXPECT_EQ(field.find_first_not_of("0123456789", field[0] == '-' ? 1 : 0), point) << field;
+            // Large values are whole numbers, so their text gives back the very value.
+            if (std::abs(value) >= 1e59) {
+                EXPECT_EQ(std::strtod(field.c_str(), nullptr), value) << field;
+            }
+        }
+    }
+    const std::string csv = CurvesToCsv(*series, 0);
+    const std::string head = "specimen,designation,t[s],L[mm],A[%],F[kN],R[MPa]\n"
+                             "1,\"A1\",12.345,12.345,12.345,12.35,12.35\n"
+                             "1,\"A1\",-0.100,-0.100,-0.100,-0.10,-0.10\n"
+                             "1,\"A1\",0.000,0.000,0.000,0.00,0.00\n";
+    EXPECT_EQ(csv.substr(0, head.size()), head);
+    const std::string tail = "1,\"A1\",0.000,0.000,0.000,0.00,0.00\n"
+                             "1,\"A1\",-0.000,-0.000,-0.000,-0.00,-0.00\n";
+    EXPECT_EQ(csv.substr(csv.size() - tail.size()), tail);
 }
 
 // The export names every field of the record; one changed in one specimen shows there.
