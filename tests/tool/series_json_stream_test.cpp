@@ -193,6 +193,7 @@ TEST(SeriesJsonStream, NumbersInDumpLayoutWithShortestDigits)
         {2.0 / 3.0, "0.6666666666666666"},
         {999999999999.999, "999999999999.999"},
         {0.30000000000000004, "0.30000000000000004"},
+        {0x1.2076528db1653p+261, "4.1752050594835e+78"}, // nlohmann's dump gives 4.1752050594835004e+78
         {std::nan(""), "null"},
         {std::numeric_limits<double>::infinity(), "null"},
         {-std::numeric_limits<double>::infinity(), "null"},
