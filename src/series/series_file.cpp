@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
-#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -29,6 +29,8 @@ class ImageReader
 {
 public:
     ImageReader(const std::uint8_t *data, size_t size) : at_(data), left_(size) {}
+
+    const std::uint8_t *At() const { return at_; }
 
     bool Take(size_t n, const std::uint8_t *&bytes)
     {
@@ -192,9 +194,19 @@ void StoreSample(const SampleBlock &b, int version, std::int32_t shape, SampleRe
     }
 }
 
+// Told after each stored specimen how far the image has been read.
+class ImageRelease
+{
+public:
+    virtual void Done(const std::uint8_t *upTo) = 0;
+
+protected:
+    ~ImageRelease() = default;
+};
+
 // Checks the whole image and, with `out`, stores it. The first call runs without `out`, so a
 // refused image never touches the series and the second call cannot fail.
-bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
+bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out, ImageRelease *release = nullptr)
 {
     ImageReader r(data, size);
     const std::uint8_t *magic = nullptr;
@@ -265,6 +277,8 @@ bool ParseImage(const std::uint8_t *data, size_t size, SeriesData *out)
             return false;
         if (out)
             StoreSample(block, version, shape, out->samples[k]);
+        if (release)
+            release->Done(r.At());
     }
     return true;
 }
@@ -447,6 +461,42 @@ int OpenRegularFile(const std::string &path, struct stat &st)
     return fd;
 }
 
+// A file image in pages of its own. A full series is about 24 MB beside the 48 MB of curves it fills,
+// so the pages already turned into curves are given back as the loading goes on.
+class FileImage final : public ImageRelease
+{
+public:
+    explicit FileImage(size_t size) : mapped_(RoundUp(size + 1))
+    {
+        void *p = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data_ = p == MAP_FAILED ? nullptr : static_cast<std::uint8_t *>(p);
+    }
+    ~FileImage()
+    {
+        if (data_)
+            munmap(data_, mapped_);
+    }
+    FileImage(const FileImage &) = delete;
+    FileImage &operator=(const FileImage &) = delete;
+
+    std::uint8_t *Data() const { return data_; }
+    void Done(const std::uint8_t *upTo) override
+    {
+        const size_t end = RoundDown(static_cast<size_t>(upTo - data_));
+        if (end > released_ && madvise(data_ + released_, end - released_, MADV_DONTNEED) == 0)
+            released_ = end;
+    }
+
+private:
+    static size_t Page() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+    static size_t RoundDown(size_t n) { return n / Page() * Page(); }
+    static size_t RoundUp(size_t n) { return RoundDown(n + Page() - 1); }
+
+    size_t mapped_;
+    std::uint8_t *data_ = nullptr;
+    size_t released_ = 0;
+};
+
 // Reads up to `size` bytes; returns how many arrived, or -1 on an error.
 long long ReadUpTo(int fd, std::uint8_t *buffer, size_t size)
 {
@@ -551,11 +601,12 @@ int LoadSeries(SeriesData &series, const std::string &path, const DataPaths &pat
         return -1;
     const size_t want =
         std::min<unsigned long long>(static_cast<unsigned long long>(st.st_size), MaxFileSize);
-    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[want + 1]);
-    const long long got = buffer ? ReadUpTo(fd, buffer.get(), want) : -1;
+    FileImage image(want);
+    const long long got = image.Data() ? ReadUpTo(fd, image.Data(), want) : -1;
     ::close(fd);
-    if (got < 0 || LoadSeriesImage(series, buffer.get(), static_cast<size_t>(got)) != 0)
+    if (got < 0 || !ParseImage(image.Data(), static_cast<size_t>(got), nullptr))
         return -1;
+    ParseImage(image.Data(), static_cast<size_t>(got), &series, &image);
     SetText(series.filePath, path);
     series.isNew = 0;
     return 0;

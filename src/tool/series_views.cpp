@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -219,6 +220,110 @@ nlohmann::ordered_json SeriesToJson(const SeriesData &series, bool withCurves)
 
 namespace {
 
+// Decimal digits of a positive finite double: value = 0.d1d2...dk × 10^point.
+struct Decimal
+{
+    char digits[24];
+    int count = 0;
+    int point = 0;
+};
+
+// The shortest digits that read back as `v` (> 0, finite); among equally short ones the nearest.
+// Curve values are mostly whole counts of a resolution of 0.001 or coarser: for them a candidate with
+// three decimals that reads back exactly (an exact integer over an exact power of ten divides with one
+// rounding, as reading the text does) is the answer, since no two texts of up to 15 digits read back
+// as the same double. Every other value goes through the general shortest conversion.
+void ShortestDecimal(double v, Decimal &d)
+{
+    if (v >= 1e-3 && v < 1e12) {
+        const auto m = static_cast<std::uint64_t>(v * 1000.0 + 0.5);
+        if (m != 0 && static_cast<double>(m) / 1000.0 == v) {
+            d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, m).ptr - d.digits);
+            d.point = d.count - 3;
+            while (d.digits[d.count - 1] == '0')
+                --d.count;
+            return;
+        }
+    }
+    char text[32];
+    const char *end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific).ptr;
+    const char *p = text;
+    d.count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.')
+            d.digits[d.count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    d.point = exponent + 1;
+}
+
+// nlohmann's layout of the digits: plain while the decimal point lies within 15 places of the first
+// digit and from 0.0001 on ("100.0" keeps a ".0"), "d.ddde+XX" with two exponent digits at least beyond.
+char *LayOut(char *out, const Decimal &d)
+{
+    constexpr int MaxPoint = 15;
+    constexpr int MinPoint = -4;
+    const int k = d.count, n = d.point;
+    if (k <= n && n <= MaxPoint) {
+        out = std::copy(d.digits, d.digits + k, out);
+        out = std::fill_n(out, n - k, '0');
+        *out++ = '.';
+        *out++ = '0';
+        return out;
+    }
+    if (0 < n && n <= MaxPoint) {
+        out = std::copy(d.digits, d.digits + n, out);
+        *out++ = '.';
+        return std::copy(d.digits + n, d.digits + k, out);
+    }
+    if (MinPoint < n && n <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -n, '0');
+        return std::copy(d.digits, d.digits + k, out);
+    }
+    *out++ = d.digits[0];
+    if (k > 1) {
+        *out++ = '.';
+        out = std::copy(d.digits + 1, d.digits + k, out);
+    }
+    *out++ = 'e';
+    int e = n - 1;
+    *out++ = e < 0 ? '-' : '+';
+    e = e < 0 ? -e : e;
+    if (e >= 100)
+        *out++ = static_cast<char>('0' + e / 100);
+    *out++ = static_cast<char>('0' + e / 10 % 10);
+    *out++ = static_cast<char>('0' + e % 10);
+    return out;
+}
+
+// Needs 32 bytes at `out`.
+char *PutJsonNumber(char *out, double x)
+{
+    if (!std::isfinite(x))
+        return std::copy_n("null", 4, out);
+    if (std::signbit(x)) {
+        *out++ = '-';
+        x = -x;
+    }
+    if (x == 0.0)
+        return std::copy_n("0.0", 3, out);
+    Decimal d;
+    ShortestDecimal(x, d);
+    return LayOut(out, d);
+}
+
+} // namespace
+
+std::string JsonNumberText(double x)
+{
+    char text[32];
+    return std::string(text, PutJsonNumber(text, x));
+}
+
+namespace {
+
 // Pretty-prints as nlohmann's dump(2) does, into a fixed buffer that goes to the sink whenever it fills.
 class JsonStream
 {
@@ -251,6 +356,10 @@ public:
     }
     void Value(const nlohmann::ordered_json &value, int indent)
     {
+        if (value.is_number_float()) {
+            Number(value.get<double>());
+            return;
+        }
         const bool object = value.is_object();
         if ((!object && !value.is_array()) || value.empty()) {
             Put(value.dump());
@@ -272,7 +381,12 @@ public:
         Indent(indent);
         Put(object ? '}' : ']');
     }
-    // The same text as a json array of these doubles: shortest round-trip digits, "null" when not finite.
+    void Number(double x)
+    {
+        char text[32];
+        Put(text, static_cast<size_t>(PutJsonNumber(text, x) - text));
+    }
+    // The layout of a json array of these doubles.
     void Numbers(const double *values, size_t count, int indent)
     {
         if (count == 0) {
@@ -280,20 +394,13 @@ public:
             return;
         }
         Put("[\n", 2);
-        constexpr size_t Widest = 64;
+        constexpr size_t Widest = 32;
         for (size_t i = 0; i < count; ++i) {
             if (used_ + static_cast<size_t>(indent) + 2 + Widest + 2 > sizeof buffer_)
                 Flush();
             std::memset(buffer_ + used_, ' ', static_cast<size_t>(indent) + 2);
             used_ += static_cast<size_t>(indent) + 2;
-            const double x = values[i];
-            if (std::isfinite(x)) {
-                used_ = static_cast<size_t>(
-                    nlohmann::detail::to_chars(buffer_ + used_, buffer_ + used_ + Widest, x) - buffer_);
-            } else {
-                std::memcpy(buffer_ + used_, "null", 4);
-                used_ += 4;
-            }
+            used_ = static_cast<size_t>(PutJsonNumber(buffer_ + used_, values[i]) - buffer_);
             if (i + 1 < count) {
                 buffer_[used_++] = ',';
                 buffer_[used_++] = '\n';

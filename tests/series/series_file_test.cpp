@@ -452,18 +452,23 @@ TEST_F(SeriesFile, LargestPossibleFileLoads)
     spec.samples.assign(MaxSamplesPerSeries, SampleSpec{});
     for (size_t k = 0; k < spec.samples.size(); ++k) {
         spec.samples[k].designation = std::string(9, 'p') + static_cast<char>('0' + k);
-        spec.samples[k].points.assign(MaxCurvePoints - 1, {1, 2, 3, 4, static_cast<std::int32_t>(k)});
+        const auto id = static_cast<std::int32_t>(k);
+        spec.samples[k].points.clear();
+        for (std::int32_t i = 0; i < MaxCurvePoints - 1; ++i)
+            spec.samples[k].points.push_back({i, -i, 5 * i, i + id, id - i});
     }
     const std::vector<std::uint8_t> image = Encode(spec);
     EXPECT_EQ(image.size(), series_image::MaxFileSize);
     WriteFile("./largest.bin", image);
 
-    auto series = std::make_unique<SeriesData>();
+    // Loading gives back the image's pages as it goes: no value may come from a page given back too soon.
+    auto series = MarkedSeries();
     ASSERT_EQ(LoadSeries(*series, "./largest.bin"), 0);
-    ASSERT_EQ(series->sampleCount, MaxSamplesPerSeries);
-    const SampleRecord &last = series->samples[MaxSamplesPerSeries - 1];
-    EXPECT_EQ(last.pointCount, MaxCurvePoints - 1);
-    EXPECT_DOUBLE_EQ(last.curveR[MaxCurvePoints - 2], 9 * 0.01);
+    auto expected = MarkedSeries();
+    FillFromSpec(*expected, spec);
+    SetText(expected->filePath, "./largest.bin");
+    expected->isNew = 0;
+    ExpectSameSeries(*series, *expected);
 }
 
 TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hk240 {
@@ -28,6 +35,59 @@ std::string Streamed(const SeriesData &series, bool withCurves, std::vector<size
 std::string Document(const SeriesData &series, bool withCurves)
 {
     return SeriesToJson(series, withCurves).dump(2) + "\n";
+}
+
+// The text with every number outside the strings replaced by the exact double it reads back as, so that
+// two texts compare equal when they differ only in how many digits a number took.
+std::string NumbersAsValues(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = i++;
+            while (i < text.size() && text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            out.append(text, start, ++i - start);
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const size_t end = text.find_first_not_of("-+.eE0123456789", i);
+            const std::string number = text.substr(i, end - i);
+            char exact[64];
+            std::snprintf(exact, sizeof exact, "%a", std::strtod(number.c_str(), nullptr));
+            out += exact;
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Significant digits and the position of the decimal point of a number's text: "0.0350" gives 35, -1.
+std::pair<std::string, int> DigitsAndPoint(const std::string &text)
+{
+    std::string digits;
+    int point = 0;
+    bool beforePoint = true;
+    size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            beforePoint = false;
+        } else if (text[i] >= '0' && text[i] <= '9') {
+            if (digits.empty() && text[i] == '0') {
+                point -= beforePoint ? 0 : 1;
+                continue;
+            }
+            digits += text[i];
+            point += beforePoint ? 1 : 0;
+        }
+    }
+    if (i < text.size())
+        point += std::atoi(text.c_str() + i + 1);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return {digits, point};
 }
 
 // Texts that need escaping, doubles whose shortest form switches notation, a specimen without points.
@@ -84,18 +144,93 @@ std::unique_ptr<SeriesData> AwkwardSeries()
     return series;
 }
 
-TEST(SeriesJsonStream, SameTextAsTheWholeDocument)
+// nlohmann's digits are not always the shortest; every number must still read back as the same double.
+TEST(SeriesJsonStream, SameDocumentAsTheWholeDump)
 {
     const std::unique_ptr<SeriesData> series = AwkwardSeries();
     for (const bool withCurves : {false, true}) {
         SCOPED_TRACE(withCurves ? "with curves" : "without curves");
-        EXPECT_EQ(Streamed(*series, withCurves), Document(*series, withCurves));
+        EXPECT_EQ(NumbersAsValues(Streamed(*series, withCurves)), NumbersAsValues(Document(*series, withCurves)));
     }
     auto empty = std::make_unique<SeriesData>();
     ResetSeries(*empty, "");
     EXPECT_EQ(Streamed(*empty, true), Document(*empty, true));
     series->samples[2].pointCount = -5;
-    EXPECT_EQ(Streamed(*series, true), Document(*series, true));
+    EXPECT_EQ(NumbersAsValues(Streamed(*series, true)), NumbersAsValues(Document(*series, true)));
+}
+
+TEST(SeriesJsonStream, NumbersInDumpLayoutWithShortestDigits)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {1.0, "1.0"},
+        {100000000.0, "100000000.0"},
+        {1e14, "100000000000000.0"},
+        {1e15, "1e+15"},
+        {123456789012345.6, "123456789012345.6"},
+        {1e16, "1e+16"},
+        {1.5e16, "1.5e+16"},
+        {1e21, "1e+21"},
+        {123456789012345680.0, "1.2345678901234568e+17"},
+        {0.1, "0.1"},
+        {0.005 * 7, "0.035"},
+        {7 * 0.01, "0.07"},
+        {-2.5, "-2.5"},
+        {1234.5, "1234.5"},
+        {0.0001, "0.0001"},
+        {0.00012, "0.00012"},
+        {1e-5, "1e-05"},
+        {9.5e-5, "9.5e-05"},
+        {-1.25e-7, "-1.25e-07"},
+        {1e-100, "1e-100"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {2.0 / 3.0, "0.6666666666666666"},
+        {999999999999.999, "999999999999.999"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {0x1.2076528db1653p+261, "4.1752050594835e+78"}, // nlohmann's dump gives 4.1752050594835004e+78
+        {std::nan(""), "null"},
+        {std::numeric_limits<double>::infinity(), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JsonNumberText(c.value), c.text) << c.text;
+}
+
+// Random doubles of every magnitude and whole counts of the usual resolutions: each reads back bit for
+// bit, has the shortest digits, and is laid out as nlohmann lays out the same digits.
+TEST(SeriesJsonStream, NumbersReadBackExactlyAndAreShortest)
+{
+    std::mt19937_64 random(22);
+    const double resolutions[] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1};
+    for (int i = 0; i < 400000; ++i) {
+        double x = 0;
+        if (i % 2 == 0) {
+            const std::uint64_t bits = random();
+            std::memcpy(&x, &bits, sizeof x);
+            if (!std::isfinite(x))
+                continue;
+        } else {
+            const auto count = static_cast<std::int64_t>(random() % 40000000) - 1000000;
+            x = static_cast<double>(count) * resolutions[random() % std::size(resolutions)];
+        }
+        const std::string text = JsonNumberText(x);
+        const double back = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&back, &x, sizeof x), 0) << text;
+        char shortest[64];
+        char *end = std::to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::scientific).ptr;
+        ASSERT_EQ(DigitsAndPoint(text), DigitsAndPoint(std::string(shortest, end))) << text;
+        char theirs[64];
+        end = nlohmann::detail::to_chars(theirs, theirs + sizeof theirs, x);
+        if (DigitsAndPoint(std::string(theirs, end)) == DigitsAndPoint(text)) {
+            ASSERT_EQ(text, std::string(theirs, end));
+        }
+    }
 }
 
 TEST(SeriesJsonStream, GoesOutInPiecesNotAsOneDocument)
