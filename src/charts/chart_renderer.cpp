@@ -11,7 +11,10 @@
 #include <QPen>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace hk240 {
 
@@ -168,12 +171,58 @@ void ChartRenderer::DrawText(QPainter &painter, const QFont &font, QPoint at, co
     painter.restore();
 }
 
+ChartRenderer::FrameKey ChartRenderer::CurrentFrameKey(const QImage &image) const
+{
+    FrameKey key;
+    key.size = image.size();
+    key.format = static_cast<int>(image.format());
+    key.dotsPerMeterX = image.dotsPerMeterX();
+    key.dotsPerMeterY = image.dotsPerMeterY();
+    key.pixelRatio = image.devicePixelRatio();
+    key.scale = Scale();
+    key.direction = Direction();
+    const int geometry[8] = {X0(), Y0(), PlotWidth(), PlotHeight(), XTicks(), YTicks(), PixelsPerXDivision(),
+                             PixelsPerYDivision()};
+    std::copy(std::begin(geometry), std::end(geometry), key.geometry);
+    key.view[0] = xMin;
+    key.view[1] = xStep;
+    key.view[2] = yMin;
+    key.view[3] = yStep;
+    key.xLabel = xLabel_;
+    key.yLabel = yLabel_;
+    key.fontFace = fontFace_;
+    key.fontTenthsOfPoint = fontTenthsOfPoint_;
+    return key;
+}
+
+// On screen the frame is redrawn with every curve, mostly unchanged: it is painted once into a
+// cache and copied from there while its key stays the same.
 void ChartRenderer::DrawFrame()
 {
-    Surface surface(*this);
-    if (surface.Painter() == nullptr)
+    if (window_ != nullptr && !window_->Image().isNull()) {
+        QImage &image = window_->Image();
+        const FrameKey key = CurrentFrameKey(image);
+        if (frameCache_.isNull() || !(key == frameKey_)) {
+            frameCache_ = QImage(image.size(), image.format());
+            frameCache_.setDotsPerMeterX(image.dotsPerMeterX());
+            frameCache_.setDotsPerMeterY(image.dotsPerMeterY());
+            frameCache_.setDevicePixelRatio(image.devicePixelRatio());
+            frameCache_.fill(Qt::white);
+            QPainter painter(&frameCache_);
+            PaintFrame(painter);
+            painter.end();
+            frameKey_ = key;
+        }
+        std::memcpy(image.bits(), frameCache_.constBits(), static_cast<size_t>(image.sizeInBytes()));
         return;
-    QPainter &painter = *surface.Painter();
+    }
+    Surface surface(*this);
+    if (surface.Painter() != nullptr)
+        PaintFrame(*surface.Painter());
+}
+
+void ChartRenderer::PaintFrame(QPainter &painter)
+{
     const int s = Scale();
     const int d = Direction();
     const int x0 = X0();
