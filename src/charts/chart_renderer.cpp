@@ -181,8 +181,8 @@ ChartRenderer::FrameKey ChartRenderer::CurrentFrameKey(const QImage &image) cons
     key.pixelRatio = image.devicePixelRatio();
     key.scale = Scale();
     key.direction = Direction();
-    const int geometry[8] = {X0(), Y0(), PlotWidth(), PlotHeight(), XTicks(), YTicks(), PixelsPerXDivision(),
-                             PixelsPerYDivision()};
+    const int geometry[8] = {X0(),     Y0(),     PlotWidth(),          PlotHeight(),
+                             XTicks(), YTicks(), PixelsPerXDivision(), PixelsPerYDivision()};
     std::copy(std::begin(geometry), std::end(geometry), key.geometry);
     key.view[0] = xMin;
     key.view[1] = xStep;

@@ -240,13 +240,16 @@ TEST_F(ScreenChart, KeptFrameFollowsEveryChangeOfView)
         {"x minimum", [](ChartRenderer &r, ChartWidget &) { r.xMin = 1.5; }},
         {"y minimum", [](ChartRenderer &r, ChartWidget &) { r.yMin = 300.0; }},
         {"fonts", [](ChartRenderer &r, ChartWidget &) { r.SetPointFonts(QStringLiteral("Arial"), 100); }},
-        {"labels", [](ChartRenderer &r, ChartWidget &w) {
+        {"labels",
+         [](ChartRenderer &r, ChartWidget &w) {
              r.AttachToWindow(w, QStringLiteral("t[s]"), QStringLiteral("F[kN]"), 11, 11);
          }},
-        {"ticks", [](ChartRenderer &r, ChartWidget &w) {
+        {"ticks",
+         [](ChartRenderer &r, ChartWidget &w) {
              r.AttachToWindow(w, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 7, 9);
          }},
-        {"size", [](ChartRenderer &r, ChartWidget &w) {
+        {"size",
+         [](ChartRenderer &r, ChartWidget &w) {
              w.resize(700, 500);
              r.AttachToWindow(w, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
          }},
