@@ -195,30 +195,34 @@ ChartRenderer::FrameKey ChartRenderer::CurrentFrameKey(const QImage &image) cons
     return key;
 }
 
-// On screen the frame is redrawn with every curve, mostly unchanged: it is painted once into a
-// cache and copied from there while its key stays the same.
+// On screen the frame is redrawn with every curve, mostly unchanged: a copy of it is kept and
+// copied back while its key stays the same.
 void ChartRenderer::DrawFrame()
 {
-    if (window_ != nullptr && !window_->Image().isNull()) {
-        QImage &image = window_->Image();
-        const FrameKey key = CurrentFrameKey(image);
-        if (frameCache_.isNull() || !(key == frameKey_)) {
-            frameCache_ = QImage(image.size(), image.format());
-            frameCache_.setDotsPerMeterX(image.dotsPerMeterX());
-            frameCache_.setDotsPerMeterY(image.dotsPerMeterY());
-            frameCache_.setDevicePixelRatio(image.devicePixelRatio());
-            frameCache_.fill(Qt::white);
-            QPainter painter(&frameCache_);
-            PaintFrame(painter);
-            painter.end();
-            frameKey_ = key;
+    QImage *image = window_ != nullptr && !window_->Image().isNull() ? &window_->Image() : nullptr;
+    FrameKey key;
+    if (image != nullptr) {
+        key = CurrentFrameKey(*image);
+        if (!frameCache_.isNull() && key == frameKey_) {
+            std::memcpy(image->bits(), frameCache_.constBits(), static_cast<size_t>(image->sizeInBytes()));
+            return;
         }
-        std::memcpy(image.bits(), frameCache_.constBits(), static_cast<size_t>(image.sizeInBytes()));
-        return;
     }
-    Surface surface(*this);
-    if (surface.Painter() != nullptr)
+    {
+        Surface surface(*this);
+        if (surface.Painter() == nullptr)
+            return;
         PaintFrame(*surface.Painter());
+    }
+    if (image == nullptr)
+        return;
+    // the kept copy's memory is reused: a fresh one costs more in page faults than the copying
+    if (frameCache_.size() == image->size() && frameCache_.format() == image->format() &&
+        frameCache_.bytesPerLine() == image->bytesPerLine())
+        std::memcpy(frameCache_.bits(), image->constBits(), static_cast<size_t>(image->sizeInBytes()));
+    else
+        frameCache_ = image->copy();
+    frameKey_ = key;
 }
 
 void ChartRenderer::PaintFrame(QPainter &painter)
