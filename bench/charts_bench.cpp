@@ -45,7 +45,7 @@ const Curve &TestCurve()
     return curve;
 }
 
-enum class Draw { FrameOnly, Curve, CurveFast, CurveAndRepaint };
+enum class Draw { FrameOnly, FrameNewView, Curve, CurveFast, CurveAndRepaint };
 
 // The curve runs from 0 to 24 %: eleven divisions of 24/11 % put it across the whole plot.
 constexpr double FullWidthStep = 24.0 / 11.0;
@@ -62,7 +62,11 @@ void ScreenChart(benchmark::State &state, Draw what, bool reduce)
     renderer.AutoScale(c.a.data(), c.r.data(), MaxCurvePoints);
     renderer.xStep = FullWidthStep;
     renderer.SetColumnReduction(reduce);
+    int frames = 0;
     for (auto _ : state) {
+        // a view changed by a key press: the kept frame cannot be used
+        if (what == Draw::FrameNewView)
+            renderer.yMin = (++frames % 2) * renderer.yStep;
         renderer.DrawFrame();
         if (what == Draw::CurveFast)
             renderer.DrawCurveFast(c.a.data(), c.r.data(), MaxCurvePoints, Qt::black);
@@ -133,6 +137,10 @@ void PaperChart(benchmark::State &state)
 constexpr int Repetitions = 9;
 
 BENCHMARK_CAPTURE(ScreenChart, frame, Draw::FrameOnly, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(Repetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(ScreenChart, frame_new_view, Draw::FrameNewView, true)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(Repetitions)
     ->DisplayAggregatesOnly(true);

@@ -11,7 +11,10 @@
 #include <QPen>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace hk240 {
 
@@ -168,12 +171,62 @@ void ChartRenderer::DrawText(QPainter &painter, const QFont &font, QPoint at, co
     painter.restore();
 }
 
+ChartRenderer::FrameKey ChartRenderer::CurrentFrameKey(const QImage &image) const
+{
+    FrameKey key;
+    key.size = image.size();
+    key.format = static_cast<int>(image.format());
+    key.dotsPerMeterX = image.dotsPerMeterX();
+    key.dotsPerMeterY = image.dotsPerMeterY();
+    key.pixelRatio = image.devicePixelRatio();
+    key.scale = Scale();
+    key.direction = Direction();
+    const int geometry[8] = {X0(),     Y0(),     PlotWidth(),          PlotHeight(),
+                             XTicks(), YTicks(), PixelsPerXDivision(), PixelsPerYDivision()};
+    std::copy(std::begin(geometry), std::end(geometry), key.geometry);
+    key.view[0] = xMin;
+    key.view[1] = xStep;
+    key.view[2] = yMin;
+    key.view[3] = yStep;
+    key.xLabel = xLabel_;
+    key.yLabel = yLabel_;
+    key.fontFace = fontFace_;
+    key.fontTenthsOfPoint = fontTenthsOfPoint_;
+    return key;
+}
+
+// On screen the frame is redrawn with every curve, mostly unchanged: a copy of it is kept and
+// copied back while its key stays the same.
 void ChartRenderer::DrawFrame()
 {
-    Surface surface(*this);
-    if (surface.Painter() == nullptr)
+    QImage *image = window_ != nullptr && !window_->Image().isNull() ? &window_->Image() : nullptr;
+    FrameKey key;
+    if (image != nullptr) {
+        key = CurrentFrameKey(*image);
+        if (!frameCache_.isNull() && key == frameKey_) {
+            std::memcpy(image->bits(), frameCache_.constBits(), static_cast<size_t>(image->sizeInBytes()));
+            return;
+        }
+    }
+    {
+        Surface surface(*this);
+        if (surface.Painter() == nullptr)
+            return;
+        PaintFrame(*surface.Painter());
+    }
+    if (image == nullptr)
         return;
-    QPainter &painter = *surface.Painter();
+    // the kept copy's memory is reused: a fresh one costs more in page faults than the copying
+    if (frameCache_.size() == image->size() && frameCache_.format() == image->format() &&
+        frameCache_.bytesPerLine() == image->bytesPerLine())
+        std::memcpy(frameCache_.bits(), image->constBits(), static_cast<size_t>(image->sizeInBytes()));
+    else
+        frameCache_ = image->copy();
+    frameKey_ = key;
+}
+
+void ChartRenderer::PaintFrame(QPainter &painter)
+{
     const int s = Scale();
     const int d = Direction();
     const int x0 = X0();

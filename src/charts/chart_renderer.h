@@ -4,13 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QTransform>
 
 #include <vector>
 
-class QImage;
 class QPaintDevice;
 class QPainter;
 class QPoint;
@@ -63,6 +63,26 @@ private:
     enum class VAlign { Top, Bottom };
 
     bool Attached() const;
+    // Everything the frame's picture depends on; equal keys give identical frames.
+    struct FrameKey
+    {
+        QSize size;
+        int format = 0;
+        int dotsPerMeterX = 0;
+        int dotsPerMeterY = 0;
+        double pixelRatio = 0.0;
+        int scale = 0;
+        int direction = 0;
+        int geometry[8] = {};
+        double view[4] = {}; // a NaN never matches, so such a view is always drawn anew
+        QString xLabel;
+        QString yLabel;
+        QString fontFace;
+        int fontTenthsOfPoint = 0;
+        bool operator==(const FrameKey &) const = default;
+    };
+    FrameKey CurrentFrameKey(const QImage &image) const;
+    void PaintFrame(QPainter &painter);
     QFont LabelFont(QPainter &painter) const;
     void DrawText(QPainter &painter, const QFont &font, QPoint at, const QString &text, HAlign h, VAlign v,
                   bool vertical) const;
@@ -82,6 +102,9 @@ private:
     std::vector<DevicePoint> points_;
     std::vector<size_t> runEnds_;
     std::vector<QPoint> polyline_;
+    // The last frame drawn into a window's image, copied in while nothing it depends on changes.
+    QImage frameCache_;
+    FrameKey frameKey_;
 };
 
 } // namespace hk240

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -222,6 +223,68 @@ TEST_F(ScreenChart, ColumnReductionDrawsTheSamePicture)
             renderer.DrawFrame();
             EXPECT_NE(pictures[1], Image()) << "the curve drew nothing";
         }
+    }
+}
+
+// The frame is kept between redraws; whatever it depends on changes must show, exactly as a
+// renderer drawing it for the first time would draw it.
+TEST_F(ScreenChart, KeptFrameFollowsEveryChangeOfView)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(ChartRenderer &, ChartWidget &)> change;
+    } cases[] = {
+        {"x step", [](ChartRenderer &r, ChartWidget &) { r.xStep = 2.0; }},
+        {"y step", [](ChartRenderer &r, ChartWidget &) { r.yStep = 25.0; }},
+        {"x minimum", [](ChartRenderer &r, ChartWidget &) { r.xMin = 1.5; }},
+        {"y minimum", [](ChartRenderer &r, ChartWidget &) { r.yMin = 300.0; }},
+        {"fonts", [](ChartRenderer &r, ChartWidget &) { r.SetPointFonts(QStringLiteral("Arial"), 100); }},
+        {"labels",
+         [](ChartRenderer &r, ChartWidget &w) {
+             r.AttachToWindow(w, QStringLiteral("t[s]"), QStringLiteral("F[kN]"), 11, 11);
+         }},
+        {"ticks",
+         [](ChartRenderer &r, ChartWidget &w) {
+             r.AttachToWindow(w, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 7, 9);
+         }},
+        {"size",
+         [](ChartRenderer &r, ChartWidget &w) {
+             w.resize(700, 500);
+             r.AttachToWindow(w, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
+         }},
+    };
+    const std::vector<double> x{0.0, 3.0, 6.0, 9.0}, y{0.0, 450.0, 120.0, 600.0};
+    const auto view = [](ChartRenderer &r) {
+        r.xMin = 0.0;
+        r.xStep = 1.0;
+        r.yMin = 0.0;
+        r.yStep = 50.0;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartWidget kept;
+        kept.resize(1100, 800);
+        ChartRenderer renderer(1);
+        renderer.AttachToWindow(kept, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
+        view(renderer);
+        renderer.DrawFrame();
+        renderer.DrawCurve(x.data(), y.data(), 4, Qt::black);
+        const QImage before = kept.Image().copy();
+        c.change(renderer, kept);
+        renderer.DrawFrame();
+        renderer.DrawCurve(x.data(), y.data(), 4, Qt::black);
+
+        ChartWidget fresh;
+        fresh.resize(1100, 800);
+        ChartRenderer first(1);
+        first.AttachToWindow(fresh, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
+        view(first);
+        c.change(first, fresh);
+        first.DrawFrame();
+        first.DrawCurve(x.data(), y.data(), 4, Qt::black);
+        EXPECT_EQ(kept.Image(), fresh.Image());
+        EXPECT_NE(kept.Image(), before) << "the change made no difference";
     }
 }
 
