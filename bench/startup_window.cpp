@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,11 +49,19 @@ struct Sample
     long pssKb = -1;
 };
 
-// Waits for a MapNotify of a child of the root window; false after `timeoutMs`.
-bool WaitForMap(xcb_connection_t *c, double deadline)
+// Waits for a MapNotify of a child of the root window; false at `deadline` or once the program has
+// ended without one (a program that cannot start must not cost the whole timeout).
+bool WaitForMap(xcb_connection_t *c, pid_t pid, double deadline, bool &ended)
 {
     const int fd = xcb_get_file_descriptor(c);
     for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            std::fprintf(stderr, "startup_window: the program ended before mapping a window (status %d)\n",
+                         status);
+            return false;
+        }
         while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
             const bool mapped = (e->response_type & 0x7f) == XCB_MAP_NOTIFY;
             std::free(e);
@@ -63,7 +72,7 @@ bool WaitForMap(xcb_connection_t *c, double deadline)
         if (left <= 0)
             return false;
         pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, static_cast<int>(left) + 1);
+        poll(&p, 1, std::min(static_cast<int>(left) + 1, 50));
     }
 }
 
@@ -89,14 +98,16 @@ Sample RunOnce(xcb_connection_t *c, const char *program, int idleMs)
     }
     if (pid < 0)
         return s;
-    if (WaitForMap(c, start + 10000)) {
+    bool ended = false;
+    if (WaitForMap(c, pid, start + 10000, ended)) {
         s.windowMs = NowMs() - start;
         // Long enough for the login timer and for the first paint to settle.
         usleep(static_cast<useconds_t>(idleMs) * 1000);
         s.rssKb = ProcField(pid, "status", "VmRSS");
         s.pssKb = ProcField(pid, "smaps_rollup", "Pss");
     }
-    kill(pid, SIGTERM);
+    if (!ended)
+        kill(pid, SIGTERM);
     for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
         usleep(10000);
     if (waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -133,6 +144,17 @@ int main(int argc, char **argv)
         else
             programs.push_back(argv[i]);
     }
+    // Each program starts in its own empty directory, so relative names are resolved here.
+    std::vector<std::string> resolved;
+    for (const char *program : programs) {
+        char *full = realpath(program, nullptr);
+        if (!full) {
+            std::fprintf(stderr, "startup_window: %s: %s\n", program, std::strerror(errno));
+            return 2;
+        }
+        resolved.emplace_back(full);
+        std::free(full);
+    }
     if (programs.empty()) {
         std::fprintf(stderr, "usage: startup_window [--runs N] [--idle MS] program [program ...]\n");
         return 2;
@@ -150,7 +172,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<Sample>> samples(programs.size());
     for (int r = 0; r < runs; ++r)
         for (size_t p = 0; p < programs.size(); ++p)
-            samples[p].push_back(RunOnce(c, programs[p], idleMs));
+            samples[p].push_back(RunOnce(c, resolved[p].c_str(), idleMs));
 
     std::printf("%-40s %14s %10s %10s   (median of %d runs, idle %d ms)\n", "program", "first window ms",
                 "RSS MB", "PSS MB", runs, idleMs);
