@@ -1,8 +1,10 @@
 // Starts each program in a fresh empty working directory, times it from fork to its first mapped
 // top-level window, lets it idle, then reads its resident memory. The programs take turns, so every
 // figure of one run is measured under the same load.
-// Usage: startup_window [--runs N] [--idle MS] program [program ...]
-// e.g.   xvfb-run -a build/bench/startup_window build/hk240 build/bench/bare_dialog
+// With --files DIR, each fresh directory first gets a copy of DIR's files (a configured workstation,
+// see startup_files); without it hk240's first window is the warning about its missing configuration.
+// Usage: startup_window [--runs N] [--idle MS] [--files DIR] program [program ...]
+// e.g.   xvfb-run -a build/bench/startup_window build/hk240 build/bench/bare_dialog build/bench/text_dialog
 
 #include <xcb/xcb.h>
 
@@ -82,12 +84,17 @@ void Drain(xcb_connection_t *c)
         std::free(e);
 }
 
-Sample RunOnce(xcb_connection_t *c, const char *program, int idleMs)
+Sample RunOnce(xcb_connection_t *c, const char *program, int idleMs, const std::string &files)
 {
     Sample s;
     char dir[] = "/tmp/startup_window.XXXXXX";
     if (!mkdtemp(dir))
         return s;
+    if (!files.empty()) {
+        const std::string copy = "cp -p '" + files + "'/. " + dir + " -r";
+        if (std::system(copy.c_str()) != 0)
+            std::fprintf(stderr, "could not copy %s\n", files.c_str());
+    }
     Drain(c);
     const double start = NowMs();
     const pid_t pid = fork();
@@ -136,11 +143,14 @@ int main(int argc, char **argv)
     int runs = 7;
     int idleMs = 1500;
     std::vector<const char *> programs;
+    std::string files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
             idleMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
+            files = argv[++i];
         else
             programs.push_back(argv[i]);
     }
@@ -156,7 +166,7 @@ int main(int argc, char **argv)
         std::free(full);
     }
     if (programs.empty()) {
-        std::fprintf(stderr, "usage: startup_window [--runs N] [--idle MS] program [program ...]\n");
+        std::fprintf(stderr, "usage: startup_window [--runs N] [--idle MS] [--files DIR] program [program ...]\n");
         return 2;
     }
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -172,7 +182,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<Sample>> samples(programs.size());
     for (int r = 0; r < runs; ++r)
         for (size_t p = 0; p < programs.size(); ++p)
-            samples[p].push_back(RunOnce(c, resolved[p].c_str(), idleMs));
+            samples[p].push_back(RunOnce(c, resolved[p].c_str(), idleMs, files));
 
     std::printf("%-40s %14s %10s %10s   (median of %d runs, idle %d ms)\n", "program", "first window ms",
                 "RSS MB", "PSS MB", runs, idleMs);
