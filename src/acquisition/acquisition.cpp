@@ -3,6 +3,7 @@
 #include "acquisition/reading_text.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
+#include "platform/zeroed_pages.h"
 
 #include <cmath>
 #include <system_error>
@@ -19,6 +20,8 @@ constexpr std::size_t ReadBufferSize = 256;
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
+constexpr std::size_t TrackStorageCount = 3 * static_cast<std::size_t>(MaxTrackPoints);
+
 // The sampling thread never waits for a lock, so every shared word must be a plain atomic one.
 static_assert(std::atomic<double>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free &&
               std::atomic<std::int64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
@@ -33,7 +36,7 @@ double ChannelValue(const CalibrationSet &set, int channel, double ChannelCalibr
 
 CAcquisition::CAcquisition(const CalibrationSet &calibration, const SeriesData &series)
     : tickCount(&MillisecondClock), calibrationSet(calibration), seriesData(series),
-      trackStorage(std::make_unique<double[]>(3 * static_cast<std::size_t>(MaxTrackPoints)))
+      trackStorage(AllocateZeroedDoubles(TrackStorageCount))
 {
     for (int c = 0; c < 3; ++c)
         track[c] = trackStorage.get() + static_cast<std::size_t>(c) * MaxTrackPoints;
@@ -42,6 +45,11 @@ CAcquisition::CAcquisition(const CalibrationSet &calibration, const SeriesData &
 CAcquisition::~CAcquisition()
 {
     Stop();
+}
+
+void CAcquisition::TrackRelease::operator()(double *storage) const noexcept
+{
+    FreeZeroedDoubles(storage, TrackStorageCount);
 }
 
 void CAcquisition::Reset()
@@ -115,6 +123,8 @@ int CAcquisition::Start(int elongationChannel, int forceChannel)
     Stop();
     Reset();
     SetChannels(elongationChannel, forceChannel);
+    // No sampling thread runs here, and the values stay as they are.
+    PrefaultDoubles(trackStorage.get(), TrackStorageCount);
     if (readingSource != nullptr)
         readingSource->Open();
     keepRunning.store(1);

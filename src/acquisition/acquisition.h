@@ -145,7 +145,13 @@ private:
     const CalibrationSet &calibrationSet;
     const SeriesData &seriesData;
     ReadingSource *readingSource = nullptr;
-    std::unique_ptr<double[]> trackStorage;
+    // On zeroed pages of its own, so nothing is written before the first test; Start faults the pages
+    // in, as the sampling thread must not take a page fault's time in a block.
+    struct TrackRelease
+    {
+        void operator()(double *storage) const noexcept;
+    };
+    std::unique_ptr<double[], TrackRelease> trackStorage;
     std::thread samplingThread;
     // Reset counts up `resetGeneration`, then waits while `publishing` is set; a block publishes only
     // when the generation it began in is still current once `publishing` is set (both sequentially

@@ -3,6 +3,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace hk240 {
 
@@ -21,6 +22,20 @@ void FreeZeroedDoubles(double *array, std::size_t count) noexcept
 {
     if (array != nullptr)
         munmap(array, count * sizeof(double));
+}
+
+void PrefaultDoubles(double *array, std::size_t count) noexcept
+{
+    if (array == nullptr || count == 0)
+        return;
+    // A write per page: a read alone would map the shared zero page, and the first write would
+    // still fault.
+    const long page = sysconf(_SC_PAGESIZE);
+    const std::size_t step = page > 0 ? static_cast<std::size_t>(page) / sizeof(double) : 512;
+    volatile double *v = array;
+    for (std::size_t i = 0; i < count; i += step)
+        v[i] = v[i];
+    v[count - 1] = v[count - 1];
 }
 
 } // namespace hk240
