@@ -78,12 +78,14 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
         FindCharacteristicPoints(series->samples[k]);
         EvaluateProperties(series->samples[k]);
     }
-    std::string companionNote;
+    // Formatted before the save, so that a failure here leaves the file as it was.
+    const std::string text = json ? SeriesToJson(*series, false).dump(2) + "\n" : FormatSeriesText(*series);
+    bool madeCompanion = false;
+    const std::string companion = save ? CompanionFilePath(GetText(series->filePath)) : std::string();
     if (save) {
-        const std::string companion = CompanionFilePath(GetText(series->filePath));
         switch (CopySeriesFile(*series, true)) {
         case SeriesCopied:
-            companionNote = "original kept in " + companion + "\n";
+            madeCompanion = true;
             break;
         case SeriesCopyFailed: {
             // The companion exists from an earlier alteration and keeps the first original; without
@@ -101,19 +103,28 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
         default:
             throw ToolError(AtLine(path, 0, "cannot keep the original in " + companion));
         }
-        if (SaveSeries(*series, false) != 0) {
-            // The original is unchanged, so a companion made just now would only mislead later saves.
+        // The original is unchanged after a failed save, so a companion made just now would only
+        // mislead later saves.
+        const auto dropCompanion = [&] {
             std::error_code ec;
-            if (!companionNote.empty())
+            if (madeCompanion)
                 std::filesystem::remove(companion, ec);
+        };
+        int saved = -1;
+        try {
+            saved = SaveSeries(*series, false);
+        } catch (...) {
+            dropCompanion();
+            throw;
+        }
+        if (saved != 0) {
+            dropCompanion();
             throw ToolError(AtLine(path, 0, "cannot write the series file"));
         }
     }
-    if (json)
-        out << SeriesToJson(*series, false).dump(2) << "\n";
-    else
-        out << FormatSeriesText(*series);
-    out << companionNote;
+    out << text;
+    if (madeCompanion)
+        out << "original kept in " << companion << "\n";
     if (save)
         out << "saved " << path << "\n";
 }

@@ -349,6 +349,44 @@ TEST_F(ToolApp, ImportRunningOutOfMemoryChangesNothingAndNamesTheFile)
     }
 }
 
+// The same for evaluate --save: a failure leaves the series file as it was and no companion behind.
+TEST_F(ToolApp, EvaluateSaveRunningOutOfMemoryChangesNothing)
+{
+    WriteFile(P("c.csv"), StepCurve(40));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1").status, 0);
+    const std::string before = ReadFile(P("s.bin"));
+
+    FixedOutput reference;
+    std::ostream referenceOut(&reference);
+    test::FailAllocation(0);
+    EvaluateSeries(P("s.bin"), false, true, referenceOut);
+    const long allocations = test::AllocationCount();
+    ASSERT_NE(reference.Text().find("saved " + P("s.bin")), std::string::npos);
+
+    for (long n = 1; n <= allocations; ++n) {
+        WriteFile(P("s.bin"), before);
+        fs::remove(P("skopia.bin"));
+        FixedOutput printed;
+        std::ostream out(&printed);
+        bool failed = false;
+        test::FailAllocation(n);
+        try {
+            EvaluateSeries(P("s.bin"), false, true, out);
+        } catch (...) {
+            failed = true;
+        }
+        test::FailAllocation(0);
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        if (!failed) {
+            EXPECT_EQ(printed.Text(), reference.Text());
+            continue;
+        }
+        EXPECT_EQ(printed.Text(), "");
+        ASSERT_TRUE(ReadFile(P("s.bin")) == before);
+        ASSERT_FALSE(fs::exists(P("skopia.bin")));
+    }
+}
+
 TEST_F(ToolApp, EvaluateSaveKeepsTheOriginalInItsCompanionOnce)
 {
     WriteFile(P("c.csv"), StepCurve(120));
