@@ -1,6 +1,7 @@
 // Reading a curve file for `hk240-tool import`: wall time and peak resident memory of the reader on a
 // large curve and on a file that is one long line, beside a baseline that reads the same bytes and
 // finds their line ends. Each run is a fresh process of this program, so the peak memory is its own.
+#include "child_run.h"
 #include "platform/file_io.h"
 #include "tool/curve_csv.h"
 #include "tool/tool_error.h"
@@ -75,31 +76,6 @@ int Child(const std::string &mode, const std::string &file)
     }
 }
 
-struct Figure
-{
-    double seconds = 0;
-    long maxRssKiB = 0;
-};
-
-Figure Spawn(const std::string &self, const std::string &mode, const std::string &file)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl(self.c_str(), self.c_str(), "--child", mode.c_str(), file.c_str(), static_cast<char *>(nullptr));
-        ::_exit(4);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s of %s failed\n", mode.c_str(), file.c_str());
-        std::exit(1);
-    }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,16 +109,10 @@ int main(int argc, char **argv)
                 static_cast<double>(std::filesystem::file_size(curve)) / (1 << 20),
                 static_cast<double>(std::filesystem::file_size(oneLine)) / (1 << 20), Runs);
     for (const Row &row : rows) {
-        std::vector<double> t;
-        long rss = 0;
-        for (int run = 0; run < Runs; ++run) {
-            const Figure f = Spawn(self, row.mode, *row.file);
-            t.push_back(f.seconds);
-            rss = std::max(rss, f.maxRssKiB);
-        }
-        std::sort(t.begin(), t.end());
-        std::printf("  %-56s %7.3f s (%.3f-%.3f)  peak %7.1f MiB\n", row.label, t[t.size() / 2], t.front(),
-                    t.back(), static_cast<double>(rss) / 1024.0);
+        std::vector<bench::Figure> figures;
+        for (int run = 0; run < Runs; ++run)
+            figures.push_back(bench::RunChild(self, {row.mode, *row.file}));
+        bench::PrintFigures(row.label, figures);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -2,6 +2,7 @@
 // peak resident memory of the streamed export, of the former way (the whole document built in memory,
 // then dumped), and of a baseline that loads the same series and writes the same number of bytes. Each
 // run is a fresh process of this program, so the peak memory is its own; the output goes to a file.
+#include "child_run.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
 #include "tool/series_io.h"
@@ -78,37 +79,6 @@ int Child(const std::string &mode, const std::string &series, long long bytes)
     return std::cout ? 0 : 2;
 }
 
-struct Figure
-{
-    double seconds = 0;
-    long maxRssKiB = 0;
-};
-
-Figure Spawn(const std::string &self, const std::string &mode, const std::string &series,
-             const std::string &out, long long bytes)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::dup2(fd, 1) < 0)
-            ::_exit(3);
-        const std::string b = std::to_string(bytes);
-        ::execl(self.c_str(), self.c_str(), "--child", mode.c_str(), series.c_str(), b.c_str(),
-                static_cast<char *>(nullptr));
-        ::_exit(4);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s run failed\n", mode.c_str());
-        std::exit(1);
-    }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,31 +93,22 @@ int main(int argc, char **argv)
     const std::string out = (dir / "out.json").string();
     MakeFullSeries(series);
 
-    Spawn(self, "stream", series, out, 0);
+    bench::RunChild(self, {"stream", series, "0"}, out);
     const long long bytes = static_cast<long long>(std::filesystem::file_size(out));
     const char *modes[] = {"baseline", "stream", "document"};
     constexpr int Runs = 5;
-    std::vector<Figure> figures[3];
+    std::vector<bench::Figure> figures[3];
     for (int run = 0; run < Runs; ++run)
         for (int m = 0; m < 3; ++m)
-            figures[m].push_back(Spawn(self, modes[m], series, out, bytes));
+            figures[m].push_back(bench::RunChild(self, {modes[m], series, std::to_string(bytes)}, out));
     std::printf(
         "export --json --curves of a full series: %lld bytes to a file; wall time of the whole process, "
         "median and range of %d runs\n",
         bytes, Runs);
     const char *labels[] = {"baseline: load the series, write the same byte count",
                             "streamed export (hk240-tool)", "whole document, then dump (before)"};
-    for (int m = 0; m < 3; ++m) {
-        std::vector<double> t;
-        long rss = 0;
-        for (const Figure &f : figures[m]) {
-            t.push_back(f.seconds);
-            rss = std::max(rss, f.maxRssKiB);
-        }
-        std::sort(t.begin(), t.end());
-        std::printf("  %-55s %7.3f s (%.3f-%.3f)  peak %6.1f MiB\n", labels[m], t[t.size() / 2], t.front(),
-                    t.back(), static_cast<double>(rss) / 1024.0);
-    }
+    for (int m = 0; m < 3; ++m)
+        bench::PrintFigures(labels[m], figures[m]);
     std::filesystem::remove_all(dir);
     return 0;
 }
