@@ -109,17 +109,9 @@ AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &cont
     OnCommand(cmd::AxisRecalculate, [this] { OnRecalculate(); });
 
     auto *buttons = new QHBoxLayout;
-    const std::pair<const char *, int> texts[] = {
-        {"OK <F12>", IdOk}, {"Anuluj <Esc>", IdCancel}, {"Pomoc <F1>", IdHelp}};
-    for (const auto &[text, id] : texts) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(id == IdOk       ? QStringLiteral("ok")
-                         : id == IdCancel ? QStringLiteral("cancel")
-                                          : QStringLiteral("help"));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        AddButton(b, id);
-    }
+    AddCommandButton(buttons, QStringLiteral("OK <F12>"), IdOk, QStringLiteral("ok"));
+    AddCommandButton(buttons, QStringLiteral("Anuluj <Esc>"), IdCancel, QStringLiteral("cancel"));
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     layout->addLayout(buttons);
 
     connect(kind_, &QComboBox::activated, this, &AxisSettingsDlg::OnKindChosen);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -102,6 +103,16 @@ void ModalDialog::AddButton(QAbstractButton *button, int id)
     buttons_[id] = button;
     button->setProperty("commandId", id);
     connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
+}
+
+QPushButton *ModalDialog::AddCommandButton(QBoxLayout *row, const QString &text, int id, const QString &name)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    AddButton(b, id);
+    row->addWidget(b);
+    return b;
 }
 
 QAbstractButton *ModalDialog::ButtonFor(int id) const

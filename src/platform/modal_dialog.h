@@ -11,6 +11,8 @@
 #include <map>
 
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 class QFocusEvent;
 
 namespace hk240 {
@@ -39,6 +41,9 @@ public:
     // The button's click runs command `id`; the button is found again by ButtonFor(id).
     void AddButton(QAbstractButton *button, int id);
     QAbstractButton *ButtonFor(int id) const;
+    // A push button for command `id`, named for tests, appended to `row`. Not an auto-default button:
+    // Enter belongs to the window's keys.
+    QPushButton *AddCommandButton(QBoxLayout *row, const QString &text, int id, const QString &name);
     // Name of a command in the key list of "Pomoc <F1>" when no visible button carries it.
     void SetCommandName(int id, const QString &name) { commandNames_[id] = name; }
 

@@ -68,18 +68,10 @@ CArchiveDlg::CArchiveDlg(QWidget *parent, const AcceleratorTable *keys, const Ac
 
     auto *buttons = new QVBoxLayout;
     buttons->addSpacing(fontMetrics().lineSpacing() + 4);
-    auto addButton = [&](const QString &text, int id, const char *name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        buttons->addWidget(b);
-        return b;
-    };
-    addButton(QStringLiteral("Wyświetl <W>"), cmd::ArchiveShow, "show");
-    addButton(QStringLiteral("Szukaj <S>"), cmd::ArchiveSearch, "search");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
-    addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
+    AddCommandButton(buttons, QStringLiteral("Wyświetl <W>"), cmd::ArchiveShow, QStringLiteral("show"));
+    AddCommandButton(buttons, QStringLiteral("Szukaj <S>"), cmd::ArchiveSearch, QStringLiteral("search"));
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
+    AddCommandButton(buttons, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
     resize(560, 360);

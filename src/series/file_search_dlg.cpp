@@ -151,18 +151,10 @@ CFileSearchDlg::CFileSearchDlg(QWidget *parent, const AcceleratorTable *keys, st
     layout->addWidget(status_);
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const QString &text, int id, const char *name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        buttons->addWidget(b);
-        return b;
-    };
-    addButton(QStringLiteral("Szukaj <F12>"), cmd::FileSearchStart, "start");
-    addButton(QStringLiteral("Otwórz <F3>"), cmd::FileSearchOpen, "open");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
-    addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
+    AddCommandButton(buttons, QStringLiteral("Szukaj <F12>"), cmd::FileSearchStart, QStringLiteral("start"));
+    AddCommandButton(buttons, QStringLiteral("Otwórz <F3>"), cmd::FileSearchOpen, QStringLiteral("open"));
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
+    AddCommandButton(buttons, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
     layout->addLayout(buttons);
 
     OnCommand(cmd::FileSearchStart, [this] { OnStart(); });
