@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -216,22 +215,6 @@ void CSampleChartDlg::ShowValues()
             ButtonFor(IdCancel)->setFocus();
         box->setEnabled(model_.ProofLevelsEnabled());
     }
-}
-
-void CSampleChartDlg::RequestRedraw()
-{
-    if (redrawPending_)
-        return;
-    redrawPending_ = true;
-    QTimer::singleShot(0, this, &CSampleChartDlg::FlushRedraw);
-}
-
-void CSampleChartDlg::FlushRedraw()
-{
-    if (!redrawPending_)
-        return;
-    redrawPending_ = false;
-    Redraw();
 }
 
 void CSampleChartDlg::Redraw()

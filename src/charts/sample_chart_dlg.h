@@ -2,6 +2,7 @@
 
 #include "charts/chart_renderer.h"
 #include "charts/chart_window_context.h"
+#include "charts/coalesced_redraw.h"
 #include "charts/reading_panel.h"
 #include "charts/sample_chart.h"
 #include "platform/modal_dialog.h"
@@ -28,7 +29,7 @@ public:
     SampleChart &Model() { return model_; }
     // Draws a pending redraw at once (a redraw is otherwise drawn once per turn of the event loop,
     // however many keys arrived meanwhile).
-    void FlushRedraw();
+    void FlushRedraw() { redraw_.Flush(); }
     int RedrawCount() const { return redraws_; }
     const ChartRenderer &Renderer() const { return renderer_; }
 
@@ -38,7 +39,7 @@ protected:
 
 private:
     void Reattach();
-    void RequestRedraw();
+    void RequestRedraw() { redraw_.Request(); }
     void Redraw();
     void ShowValues();
     void OnEvaluation(int id, EvaluationCommand command);
@@ -59,7 +60,7 @@ private:
     std::array<QCheckBox *, ProofLevelCount> boxes_ = {};
     std::vector<ChartMarker> markers_;
     std::vector<ChartLine> lines_;
-    bool redrawPending_ = false;
+    CoalescedRedraw redraw_{this, [this] { Redraw(); }};
     int redraws_ = 0;
 };
 

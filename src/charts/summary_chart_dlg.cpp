@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hk240 {
@@ -110,22 +109,6 @@ void CSummaryChartDlg::Reattach()
                               QString::fromUtf8(model_.XQuantity().unit));
     RequestRedraw();
     FlushRedraw();
-}
-
-void CSummaryChartDlg::RequestRedraw()
-{
-    if (redrawPending_)
-        return;
-    redrawPending_ = true;
-    QTimer::singleShot(0, this, &CSummaryChartDlg::FlushRedraw);
-}
-
-void CSummaryChartDlg::FlushRedraw()
-{
-    if (!redrawPending_)
-        return;
-    redrawPending_ = false;
-    Redraw();
 }
 
 void CSummaryChartDlg::Redraw()

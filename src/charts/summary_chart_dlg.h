@@ -2,6 +2,7 @@
 
 #include "charts/chart_renderer.h"
 #include "charts/chart_window_context.h"
+#include "charts/coalesced_redraw.h"
 #include "charts/reading_panel.h"
 #include "charts/summary_chart.h"
 #include "platform/modal_dialog.h"
@@ -22,7 +23,7 @@ public:
     CSummaryChartDlg(QWidget *parent, const ChartWindowContext &context, std::vector<int> samples);
 
     SummaryChart &Model() { return model_; }
-    void FlushRedraw();
+    void FlushRedraw() { redraw_.Flush(); }
     int RedrawCount() const { return redraws_; }
 
 protected:
@@ -30,7 +31,7 @@ protected:
 
 private:
     void Reattach();
-    void RequestRedraw();
+    void RequestRedraw() { redraw_.Request(); }
     void Redraw();
     void OnAxisSettings(bool xAxis);
 
@@ -42,7 +43,7 @@ private:
     std::array<ReadingPanel, SummaryCurveCount> specimenReadings_;
     ChartWidget *abscissaPanel_;
     ReadingPanel abscissaReading_;
-    bool redrawPending_ = false;
+    CoalescedRedraw redraw_{this, [this] { Redraw(); }};
     int redraws_ = 0;
 };
 
