@@ -19,7 +19,6 @@ CLoginDlg::CLoginDlg(QWidget *parent, AppState &state)
     : ModalDialog(parent, state.Accelerators(OkCancelTable)), state_(state)
 {
     setWindowTitle(QStringLiteral("KORAX"));
-    setWindowIcon(ApplicationIcon());
     auto *layout = new QVBoxLayout(this);
     auto *picture = new PicturePanelWidget(this);
     picture->setFixedHeight(120);

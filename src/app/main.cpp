@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("hk240"));
     // The same look whatever desktop the workstation runs on.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Painted once here; every window without an icon of its own shows the application's.
     QApplication::setWindowIcon(hk240::ApplicationIcon());
     hk240::CTestApp::InstallPolishTranslation(app);
     // Lives until the process ends; every window works on it.

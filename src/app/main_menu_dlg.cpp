@@ -86,7 +86,6 @@ CMainMenuDlg::CMainMenuDlg(QWidget *parent, AppState &state)
 
 void CMainMenuDlg::OnInitDialog()
 {
-    setWindowIcon(ApplicationIcon());
     setWindowTitle(QString::fromUtf8(MainCaption));
 
     const std::string configPath = state_.Paths().Config();
