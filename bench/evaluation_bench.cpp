@@ -24,37 +24,6 @@ void Evaluate(benchmark::State &state, SampleRecord &sample)
     state.counters["E_GPa"] = sample.modulusE;
 }
 
-// Baseline: the modulus search read literally, one chord at a time and every sum to its end.
-ModulusInterval PlainModulusSearch(const double *a, const double *f, int m)
-{
-    ModulusInterval best{0, m};
-    const int k = std::max(1, m / 500);
-    double bestDeviation = 1.0;
-    int i = 0;
-    while (i < m && !(f[i] >= 0.05 * f[m]))
-        i += k;
-    for (; i < m; i += k) {
-        if (f[i] >= 0.25 * f[m])
-            break;
-        int j = i;
-        while (j < m && !(f[j] - f[i] >= 0.33 * f[m]))
-            j += k;
-        for (; j < m && f[j] < 0.95 * f[m]; j += k) {
-            if (a[j] == a[i])
-                continue;
-            double sum = 0.0;
-            for (int q = i; q < j; ++q)
-                sum += std::fabs(f[q] - (f[i] + (a[q] - a[i]) * (f[j] - f[i]) / (a[j] - a[i])));
-            const double dev = sum / (j - i) / f[m];
-            if (dev < bestDeviation) {
-                bestDeviation = dev;
-                best = ModulusInterval{i, j};
-            }
-        }
-    }
-    return best;
-}
-
 int IndexOfMaximum(const SampleRecord &s)
 {
     int m = 0;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "evaluation/characteristic_points.h"
 #include "platform/numbers.h"
 #include "series/series_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -173,6 +175,38 @@ inline void BuildLinearCurve(SampleRecord &s, int points = MaxCurvePoints - 1)
     for (int i = 0; i < points; ++i)
         AppendPoint(s, i * 0.001, 100.0 * i / (points - 1));
     TakeMaximum(s);
+}
+
+// The modulus search read literally, one chord at a time, each term evaluated as the expression stands:
+// the oracle of the tests and the baseline of the benchmark.
+inline ModulusInterval PlainModulusSearch(const double *a, const double *f, int m)
+{
+    ModulusInterval best{0, m};
+    const int k = std::max(1, m / 500);
+    double bestDeviation = 1.0;
+    int i = 0;
+    while (i < m && !(f[i] >= 0.05 * f[m]))
+        i += k;
+    for (; i < m; i += k) {
+        if (f[i] >= 0.25 * f[m])
+            break;
+        int j = i;
+        while (j < m && !(f[j] - f[i] >= 0.33 * f[m]))
+            j += k;
+        for (; j < m && f[j] < 0.95 * f[m]; j += k) {
+            if (a[j] == a[i])
+                continue;
+            double sum = 0.0;
+            for (int q = i; q < j; ++q)
+                sum += std::fabs(f[q] - (f[i] + (a[q] - a[i]) * (f[j] - f[i]) / (a[j] - a[i])));
+            const double dev = sum / (j - i) / f[m];
+            if (dev < bestDeviation) {
+                bestDeviation = dev;
+                best = ModulusInterval{i, j};
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace hk240::testing

@@ -32,37 +32,6 @@ void SetElasticEdges(SampleRecord &s)
     s.modulusFitEnd = 0.20;
 }
 
-// The step 5 search read literally, one chord at a time, each term evaluated as the expression stands.
-ModulusInterval PlainModulusSearch(const double *a, const double *f, int m)
-{
-    ModulusInterval best{0, m};
-    const int k = std::max(1, m / 500);
-    double bestDeviation = 1.0;
-    int i = 0;
-    while (i < m && !(f[i] >= 0.05 * f[m]))
-        i += k;
-    for (; i < m; i += k) {
-        if (f[i] >= 0.25 * f[m])
-            break;
-        int j = i;
-        while (j < m && !(f[j] - f[i] >= 0.33 * f[m]))
-            j += k;
-        for (; j < m && f[j] < 0.95 * f[m]; j += k) {
-            if (a[j] == a[i])
-                continue;
-            double sum = 0.0;
-            for (int q = i; q < j; ++q)
-                sum += std::fabs(f[q] - (f[i] + (a[q] - a[i]) * (f[j] - f[i]) / (a[j] - a[i])));
-            const double dev = sum / (j - i) / f[m];
-            if (dev < bestDeviation) {
-                bestDeviation = dev;
-                best = ModulusInterval{i, j};
-            }
-        }
-    }
-    return best;
-}
-
 // A noise-free curve as the simulator gives it, in whole counts of the resolutions (elongation
 // 0.005 mm, force 0.01 kN; S0 78.54 mm^2, L0 50 mm): `knee` points rising by one elongation count and
 // `rise` force counts each, then points two elongation counts apart rising by `later` force counts
