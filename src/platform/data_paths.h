@@ -5,6 +5,8 @@
 
 namespace hk240 {
 
+class SavedFileListener;
+
 // Where the workstation's data files lie: everything is relative to the working directory. Records
 // and lists keep series paths as they were stored ("./2005/03/12_2005.bin"); code that opens a file
 // takes it through Resolve, so a test can point the whole system at a folder of its own.
@@ -20,6 +22,9 @@ struct DataPaths
     // A stored path (series file, protocol) as it is opened: absolute paths stay, relative ones are
     // taken from the working directory. With the current directory the path comes back unchanged.
     std::string Resolve(std::string_view path) const;
+
+    // Told after each series file written through these paths (journal, catalogue); not owned.
+    SavedFileListener *savedFiles = nullptr;
 };
 
 } // namespace hk240

@@ -655,7 +655,7 @@ std::string SeriesFileBaseName(std::string_view filePath)
     return std::string(name);
 }
 
-int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths)
+int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths, const FileChange &change)
 {
     const std::string path = SeriesSavePath(series);
     if (!IsWritable(series) || IsCompanionFile(path))
@@ -673,6 +673,8 @@ int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths)
     if (series.filePath[0] == 0)
         SetText(series.filePath, path);
     series.isNew = 0;
+    if (paths.savedFiles)
+        paths.savedFiles->FileSaved(paths.Resolve(path), change);
     return 0;
 }
 

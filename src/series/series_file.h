@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data_paths.h"
+#include "platform/saved_file.h"
 #include "series/series_data.h"
 
 #include <cstddef>
@@ -61,8 +62,10 @@ std::string SeriesFileBaseName(std::string_view filePath);
 // Writes the series to SeriesSavePath through a temporary file: a failed save keeps the previous
 // file, and a companion file is never written (-1). On success clears isNew, keeps the path written in
 // `filePath` (a series stays in the file it was first saved to) and, with `recordInList`, enters the
-// path (as stored, relative) in the recent-series list. Paths are taken from `paths`. 0 or -1.
-[[nodiscard]] int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths = {});
+// path (as stored, relative) in the recent-series list. Paths are taken from `paths`; their listener
+// hears of the save and its `change` once the file is in place. 0 or -1.
+[[nodiscard]] int SaveSeries(SeriesData &series, bool recordInList, const DataPaths &paths = {},
+                             const FileChange &change = {});
 
 // Takes over a whole series image (versions 10 to 12) only when every check passed; a refused
 // image leaves `series` exactly as it was. isNew and filePath are not touched. 0 or -1.
