@@ -1,0 +1,1 @@
+# Executables of this subsystem, if any.
