@@ -5,6 +5,7 @@
 #include "app/program_config.h"
 #include "platform/accelerator_table.h"
 #include "platform/data_paths.h"
+#include "platform/saved_file.h"
 #include "channels/channel_calibration.h"
 #include "series/series_data.h"
 
@@ -23,8 +24,16 @@ struct AppState {
 
     // Ends with "/"; file names of the system are relative to it.
     std::string workingDirectory = "./";
-    // The data files under workingDirectory; the one place their names are built.
-    DataPaths Paths() const { return DataPaths{workingDirectory}; }
+    // The data files under workingDirectory; the one place their names are built. Saves through
+    // these paths are told to savedFileListeners.
+    DataPaths Paths() const
+    {
+        DataPaths paths{workingDirectory};
+        paths.savedFiles = &savedFileListeners;
+        return paths;
+    }
+    // Those who keep records of saved series (journal, catalogue); telling them changes no state.
+    mutable SavedFileListeners savedFileListeners;
     // The live configuration, profiles de-scrambled; never scrambled in place.
     ProgramConfig config;
     // Login state: the profile slot and its rights word AND 3.
