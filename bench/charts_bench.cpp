@@ -5,7 +5,7 @@
 // QPainter::drawPolyline of every point (a naive baseline, no peer draws 120 000 points like that), and
 // the like-for-like peer, the same column reduction then one plain drawPolyline. The Time column is
 // wall clock (iterations are chosen by CPU time).
-#include "charts/chart_renderer.h"
+#include "charts/chart_paint.h"
 #include "charts/chart_widget.h"
 #include "series/series_data.h"
 

@@ -3,10 +3,10 @@
 // baseline. The window is shown on the X server when there is one; the presentation includes the repaint
 // of the control and its copy to the screen.
 
-#include "charts/chart_renderer.h"
+#include "charts/chart_paint.h"
 #include "charts/chart_widget.h"
 #include "shown_window.h"
-#include "testrun/test_run.h"
+#include "testrun/measurement.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,16 +1,16 @@
 #include "app/app_state.h"
+#include "app/application.h"
 #include "app/picture_panel_widget.h"
 #include "app/start_options.h"
-#include "app/test_app.h"
-#include "platform/process_settings.h"
 #include "platform/clock.h"
+#include "platform/process_settings.h"
 #include "platform/x11_window_setup.h"
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/live_readings.h"
-#include "charts/reading_panel.h"
+#include "charts/reading_panel_widget.h"
 #include "platform/modal_dialog.h"
 
 #include <string>

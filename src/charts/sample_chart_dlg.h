@@ -1,9 +1,9 @@
 #pragma once
 
-#include "charts/chart_renderer.h"
+#include "charts/chart_paint.h"
 #include "charts/chart_window_context.h"
-#include "charts/coalesced_redraw.h"
-#include "charts/reading_panel.h"
+#include "charts/coalesced_redraw_widget.h"
+#include "charts/reading_panel_widget.h"
 #include "charts/sample_chart.h"
 #include "platform/modal_dialog.h"
 

@@ -1,5 +1,5 @@
 # Sources of this subsystem: HK240_SYS_SOURCES (platform only, no Qt), HK240_CORE_SOURCES (no Qt),
-# HK240_UI_SOURCES (files ending in _dlg or _widget, and the Qt half of the platform layer).
+# HK240_UI_SOURCES (files ending in _dlg, _widget or _paint, and the Qt half of the platform layer).
 list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/chart_geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_navigator.cpp
@@ -10,10 +10,9 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/quantities.cpp
 )
 
-# The renderer and the reading panel paint with Qt although they are no windows.
 list(APPEND HK240_UI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/chart_renderer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/reading_panel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_paint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/reading_panel_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_chart_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_icons_paint.cpp

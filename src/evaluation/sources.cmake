@@ -1,5 +1,5 @@
 # Sources of this subsystem: HK240_SYS_SOURCES (platform only, no Qt), HK240_CORE_SOURCES (no Qt),
-# HK240_UI_SOURCES (files ending in _dlg or _widget, and the Qt half of the platform layer).
+# HK240_UI_SOURCES (files ending in _dlg, _widget or _paint, and the Qt half of the platform layer).
 list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/curve_lookup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/characteristic_points.cpp

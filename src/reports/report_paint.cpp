@@ -1,6 +1,6 @@
 #include "reports/report_paint.h"
 
-#include "charts/chart_renderer.h"
+#include "charts/chart_paint.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/fonts.h"
 #include "platform/print_target.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "charts/chart_renderer.h"
-#include "charts/reading_panel.h"
+#include "charts/chart_paint.h"
+#include "charts/reading_panel_widget.h"
 #include "platform/modal_dialog.h"
-#include "testrun/test_run.h"
+#include "testrun/measurement.h"
 
 class QLineEdit;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include "platform/numbers.h"
 #include "series/sample_entry.h"
 #include "series/series_file.h"
-#include "testrun/test_run.h"
+#include "testrun/measurement.h"
 #include "tool/output_guard.h"
 #include "tool/series_io.h"
 #include "tool/series_views.h"

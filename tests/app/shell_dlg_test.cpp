@@ -1,11 +1,11 @@
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
+#include "app/application.h"
 #include "app/config_menu_dlg.h"
 #include "app/login_dlg.h"
 #include "app/main_menu_dlg.h"
 #include "app/profiles_dlg.h"
 #include "app/shell_texts.h"
-#include "app/test_app.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
 
@@ -41,13 +41,13 @@ UserProfile Profile(const char *name, const char *password, std::int32_t rights)
     return p;
 }
 
-class Shell : public ::testing::Test {
+class Shell : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("hk240_shell_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("hk240_shell_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         state = std::make_unique<AppState>();
@@ -134,11 +134,14 @@ TEST_F(Shell, FirstStartWritesDefaultsAndAsksForLogin)
     EXPECT_TRUE(sawMenu);
     EXPECT_EQ(state->workingDirectory, dir.string() + "/");
     ASSERT_GE(script.shown.size(), 2u);
-    EXPECT_EQ(script.shown[0].text, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"));
+    EXPECT_EQ(script.shown[0].text,
+              QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"));
     EXPECT_EQ(script.shown[0].icon, MessageIcon::Warning);
-    EXPECT_TRUE(script.shown[1].text.startsWith(QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!")));
+    EXPECT_TRUE(
+        script.shown[1].text.startsWith(QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!")));
     EXPECT_EQ(fs::file_size(dir / "hk240.kfg"), 5967u);
-    EXPECT_EQ(script.dialogsRun, (std::vector<QString>{QStringLiteral("CMainMenuDlg"), QStringLiteral("CLoginDlg")}));
+    EXPECT_EQ(script.dialogsRun,
+              (std::vector<QString>{QStringLiteral("CMainMenuDlg"), QStringLiteral("CLoginDlg")}));
     EXPECT_STREQ(state->config.profiles[0].name, "admin");
     EXPECT_EQ(state->currentProfileIndex, 0);
     EXPECT_EQ(state->currentRights, 0);
@@ -178,7 +181,8 @@ TEST_F(Shell, LoginRulesInTheWindow)
 
 TEST_F(Shell, AutomaticLoginWithoutLoginWindow)
 {
-    struct Case {
+    struct Case
+    {
         std::initializer_list<UserProfile> profiles;
         int slot;
         int rights;

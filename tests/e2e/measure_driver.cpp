@@ -7,7 +7,7 @@
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
-#include "app/test_app.h"
+#include "app/application.h"
 #include "app/window_entries.h"
 #include "platform/clock.h"
 #include "platform/command_ids.h"

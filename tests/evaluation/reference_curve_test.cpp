@@ -3,7 +3,7 @@
 #include "evaluation/iso_results.h"
 #include "platform/numbers.h"
 #include "series/series_data.h"
-#include "testrun/test_run.h"
+#include "testrun/measurement.h"
 
 #include <gtest/gtest.h>
 

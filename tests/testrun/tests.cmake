@@ -6,5 +6,5 @@ hk240_core_test(new_test_flow_test
 hk240_ui_test(new_test_dlg_test
     ${CMAKE_CURRENT_LIST_DIR}/new_test_dlg_test.cpp
 )
-hk240_core_test(test_run_test ${CMAKE_CURRENT_LIST_DIR}/test_run_test.cpp LABELS testrun)
+hk240_core_test(measurement_test ${CMAKE_CURRENT_LIST_DIR}/measurement_test.cpp LABELS testrun)
 hk240_ui_test(measure_dlg_test ${CMAKE_CURRENT_LIST_DIR}/measure_dlg_test.cpp LABELS testrun)

@@ -1,4 +1,4 @@
-#include "app/test_app.h"
+#include "app/application.h"
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"

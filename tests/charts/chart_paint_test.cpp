@@ -1,6 +1,6 @@
-#include "charts/chart_renderer.h"
+#include "charts/chart_paint.h"
 #include "charts/chart_widget.h"
-#include "charts/reading_panel.h"
+#include "charts/reading_panel_widget.h"
 
 #include <QApplication>
 #include <QFile>

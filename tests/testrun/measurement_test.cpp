@@ -1,4 +1,4 @@
-#include "testrun/test_run.h"
+#include "testrun/measurement.h"
 
 #include "acquisition/reading_text.h"
 #include "platform/numbers.h"

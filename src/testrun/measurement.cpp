@@ -1,4 +1,4 @@
-#include "testrun/test_run.h"
+#include "testrun/measurement.h"
 
 #include "charts/quantities.h"
 #include "evaluation/characteristic_points.h"

@@ -1,4 +1,4 @@
-#include "charts/chart_renderer.h"
+#include "charts/chart_paint.h"
 
 #include "charts/chart_widget.h"
 #include "platform/fonts.h"

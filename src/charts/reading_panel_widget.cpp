@@ -1,4 +1,4 @@
-#include "charts/reading_panel.h"
+#include "charts/reading_panel_widget.h"
 
 #include "charts/chart_widget.h"
 #include "platform/fonts.h"
