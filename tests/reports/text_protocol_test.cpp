@@ -28,7 +28,7 @@ struct Point
     double t, l, a, f, r;
 };
 
-struct SampleSpec
+struct SpecimenValues
 {
     const char *designation;
     double dimension1, dimension2, gaugeLength, maxForce;
@@ -38,12 +38,12 @@ struct SampleSpec
     std::vector<Point> points;
 };
 
-void Fill(SeriesData &s, std::int32_t shape, const std::vector<SampleSpec> &samples)
+void Fill(SeriesData &s, std::int32_t shape, const std::vector<SpecimenValues> &samples)
 {
     s.crossSectionShape = shape;
     s.sampleCount = static_cast<std::int32_t>(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
-        const SampleSpec &in = samples[i];
+        const SpecimenValues &in = samples[i];
         SampleRecord &r = s.samples[i];
         SetText(r.designation, in.designation);
         r.dimension1 = in.dimension1;

@@ -36,8 +36,8 @@ void WriteFile(const std::string &path, const std::vector<std::uint8_t> &bytes)
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The series a FileSpec describes, set field by field (derived fields as the reader derives them).
-void FillFromSpec(SeriesData &s, const FileSpec &f)
+// The series a SeriesFileFields describes, set field by field (derived fields as the reader derives them).
+void FillFromFields(SeriesData &s, const SeriesFileFields &f)
 {
     SetText(s.heatNumber, f.heat);
     SetText(s.testNumber, f.testNumber);
@@ -61,7 +61,7 @@ void FillFromSpec(SeriesData &s, const FileSpec &f)
     s.printYAxisLength = f.printY;
     s.sampleCount = static_cast<std::int32_t>(f.samples.size());
     for (size_t k = 0; k < f.samples.size(); ++k) {
-        const SampleSpec &p = f.samples[k];
+        const SpecimenFields &p = f.samples[k];
         SampleRecord &x = s.samples[k];
         SetText(x.designation, p.designation);
         double *values[] = {&x.dimension1,      &x.dimension2,    &x.gaugeLength, &x.maxForce,
@@ -103,12 +103,12 @@ int LoadImage(SeriesData &s, const std::vector<std::uint8_t> &image)
 std::unique_ptr<SeriesData> MarkedSeries()
 {
     auto s = std::make_unique<SeriesData>();
-    FileSpec f;
+    SeriesFileFields f;
     f.heat = "MARK";
-    f.samples.assign(MaxSamplesPerSeries, SampleSpec{});
+    f.samples.assign(MaxSamplesPerSeries, SpecimenFields{});
     for (size_t k = 0; k < f.samples.size(); ++k)
         f.samples[k].designation = "M" + std::to_string(k);
-    FillFromSpec(*s, f);
+    FillFromFields(*s, f);
     SetText(s->filePath, "./marked.bin");
     s->isNew = 1;
     for (SampleRecord &x : s->samples)
@@ -124,15 +124,15 @@ class SeriesFile : public InTempDir
 
 TEST_F(SeriesFile, SavedBytesFollowTheLayout)
 {
-    const FileSpec spec;
+    const SeriesFileFields fields;
     auto series = std::make_unique<SeriesData>();
     ResetSeries(*series, "");
-    FillFromSpec(*series, spec);
+    FillFromFields(*series, fields);
 
     ASSERT_EQ(SaveSeries(*series, false), 0);
 
     const std::vector<std::uint8_t> bytes = ReadFile("./2005/03/12_2005.bin");
-    EXPECT_EQ(bytes, Encode(spec));
+    EXPECT_EQ(bytes, Encode(fields));
     ASSERT_EQ(bytes.size(), 366u);
     EXPECT_EQ(0, std::memcmp(bytes.data(),
                              "HK12\x07"
@@ -160,11 +160,11 @@ TEST_F(SeriesFile, LoadsEachVersionWithItsDefaults)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
-        FileSpec spec;
-        spec.version = c.version;
-        spec.samples[0].inReport = 0;
+        SeriesFileFields fields;
+        fields.version = c.version;
+        fields.samples[0].inReport = 0;
         const std::string path = "./v" + std::to_string(c.version) + ".bin";
-        WriteFile(path, Encode(spec));
+        WriteFile(path, Encode(fields));
         auto series = MarkedSeries();
         series->humidity = 99;
         series->printXAxisLength = 99;
@@ -306,20 +306,20 @@ TEST_F(SeriesFile, RoundTripQuantisesCurves)
 
 TEST_F(SeriesFile, ReadChecksAtTheirLimits)
 {
-    using Change = std::function<void(FileSpec &)>;
-    auto text = [](std::string FileSpec::*field, size_t length) {
-        return Change([=](FileSpec &f) { f.*field = std::string(length, 'x'); });
+    using Change = std::function<void(SeriesFileFields &)>;
+    auto text = [](std::string SeriesFileFields::*field, size_t length) {
+        return Change([=](SeriesFileFields &f) { f.*field = std::string(length, 'x'); });
     };
     auto points = [](std::int32_t stored, size_t present) {
-        return Change([=](FileSpec &f) {
+        return Change([=](SeriesFileFields &f) {
             f.samples[0].pointCount = stored;
             f.samples[0].points.assign(present, {1, 1, 1, 1, 1});
         });
     };
     auto samples = [](std::int32_t stored, size_t present) {
-        return Change([=](FileSpec &f) {
+        return Change([=](SeriesFileFields &f) {
             f.sampleCount = stored;
-            f.samples.assign(present, SampleSpec{});
+            f.samples.assign(present, SpecimenFields{});
         });
     };
     const double nan = std::nan("");
@@ -329,56 +329,60 @@ TEST_F(SeriesFile, ReadChecksAtTheirLimits)
         Change change;
         bool loads;
     } cases[] = {
-        {"magic HK13", [](FileSpec &f) { f.magic = "HK13"; }, false},
-        {"magic hk12", [](FileSpec &f) { f.magic = "hk12"; }, false},
-        {"heat 20", text(&FileSpec::heat, 20), true},
-        {"heat 21", text(&FileSpec::heat, 21), false},
-        {"test number 40", text(&FileSpec::testNumber, 40), true},
-        {"test number 41", text(&FileSpec::testNumber, 41), false},
-        {"date 12", text(&FileSpec::date, 12), true},
-        {"date 13", text(&FileSpec::date, 13), false},
-        {"characteristic 60", text(&FileSpec::characteristic, 60), true},
-        {"characteristic 61", text(&FileSpec::characteristic, 61), false},
-        {"material 40", text(&FileSpec::material, 40), true},
-        {"material 41", text(&FileSpec::material, 41), false},
-        {"remarks1 40", text(&FileSpec::remarks1, 40), true},
-        {"remarks1 41", text(&FileSpec::remarks1, 41), false},
-        {"remarks2 40", text(&FileSpec::remarks2, 40), true},
-        {"remarks2 41", text(&FileSpec::remarks2, 41), false},
-        {"tested by 40", text(&FileSpec::testedBy, 40), true},
-        {"tested by 41", text(&FileSpec::testedBy, 41), false},
-        {"description 1024", text(&FileSpec::description, 1024), true},
-        {"description 1025", text(&FileSpec::description, 1025), false},
-        {"description length -1", [](FileSpec &f) { f.descriptionLength = -1; }, false},
-        {"empty texts", [](FileSpec &f) { f.heat = f.date = f.description = ""; }, true},
-        {"shape 0", [](FileSpec &f) { f.shape = 0; }, true},
-        {"shape 2", [](FileSpec &f) { f.shape = 2; }, true},
-        {"shape -1", [](FileSpec &f) { f.shape = -1; }, false},
-        {"shape 3", [](FileSpec &f) { f.shape = 3; }, false},
-        {"elongation channel 0", [](FileSpec &f) { f.elongationChannel = 0; }, true},
-        {"elongation channel 3", [](FileSpec &f) { f.elongationChannel = 3; }, true},
-        {"elongation channel -1", [](FileSpec &f) { f.elongationChannel = -1; }, false},
-        {"elongation channel 4", [](FileSpec &f) { f.elongationChannel = 4; }, false},
-        {"force range 0", [](FileSpec &f) { f.forceRange = 0; }, true},
-        {"force range 3", [](FileSpec &f) { f.forceRange = 3; }, true},
-        {"force range -1", [](FileSpec &f) { f.forceRange = -1; }, false},
-        {"force range 4", [](FileSpec &f) { f.forceRange = 4; }, false},
+        {"magic HK13", [](SeriesFileFields &f) { f.magic = "HK13"; }, false},
+        {"magic hk12", [](SeriesFileFields &f) { f.magic = "hk12"; }, false},
+        {"heat 20", text(&SeriesFileFields::heat, 20), true},
+        {"heat 21", text(&SeriesFileFields::heat, 21), false},
+        {"test number 40", text(&SeriesFileFields::testNumber, 40), true},
+        {"test number 41", text(&SeriesFileFields::testNumber, 41), false},
+        {"date 12", text(&SeriesFileFields::date, 12), true},
+        {"date 13", text(&SeriesFileFields::date, 13), false},
+        {"characteristic 60", text(&SeriesFileFields::characteristic, 60), true},
+        {"characteristic 61", text(&SeriesFileFields::characteristic, 61), false},
+        {"material 40", text(&SeriesFileFields::material, 40), true},
+        {"material 41", text(&SeriesFileFields::material, 41), false},
+        {"remarks1 40", text(&SeriesFileFields::remarks1, 40), true},
+        {"remarks1 41", text(&SeriesFileFields::remarks1, 41), false},
+        {"remarks2 40", text(&SeriesFileFields::remarks2, 40), true},
+        {"remarks2 41", text(&SeriesFileFields::remarks2, 41), false},
+        {"tested by 40", text(&SeriesFileFields::testedBy, 40), true},
+        {"tested by 41", text(&SeriesFileFields::testedBy, 41), false},
+        {"description 1024", text(&SeriesFileFields::description, 1024), true},
+        {"description 1025", text(&SeriesFileFields::description, 1025), false},
+        {"description length -1", [](SeriesFileFields &f) { f.descriptionLength = -1; }, false},
+        {"empty texts", [](SeriesFileFields &f) { f.heat = f.date = f.description = ""; }, true},
+        {"shape 0", [](SeriesFileFields &f) { f.shape = 0; }, true},
+        {"shape 2", [](SeriesFileFields &f) { f.shape = 2; }, true},
+        {"shape -1", [](SeriesFileFields &f) { f.shape = -1; }, false},
+        {"shape 3", [](SeriesFileFields &f) { f.shape = 3; }, false},
+        {"elongation channel 0", [](SeriesFileFields &f) { f.elongationChannel = 0; }, true},
+        {"elongation channel 3", [](SeriesFileFields &f) { f.elongationChannel = 3; }, true},
+        {"elongation channel -1", [](SeriesFileFields &f) { f.elongationChannel = -1; }, false},
+        {"elongation channel 4", [](SeriesFileFields &f) { f.elongationChannel = 4; }, false},
+        {"force range 0", [](SeriesFileFields &f) { f.forceRange = 0; }, true},
+        {"force range 3", [](SeriesFileFields &f) { f.forceRange = 3; }, true},
+        {"force range -1", [](SeriesFileFields &f) { f.forceRange = -1; }, false},
+        {"force range 4", [](SeriesFileFields &f) { f.forceRange = 4; }, false},
         {"quantities and scales unchecked",
-         [](FileSpec &f) { f.xQuantity = f.yQuantity = f.xScale = f.yScale = -99; }, true},
+         [](SeriesFileFields &f) { f.xQuantity = f.yQuantity = f.xScale = f.yScale = -99; }, true},
         {"no specimens", samples(0, 0), true},
         {"ten specimens", samples(10, 10), true},
         {"eleven specimens", samples(11, 11), false},
         {"count -1", samples(-1, 0), false},
         {"count 2, one block", samples(2, 1), false},
-        {"designation 10", [](FileSpec &f) { f.samples[0].designation = std::string(10, 'p'); }, true},
-        {"designation 11", [](FileSpec &f) { f.samples[0].designation = std::string(11, 'p'); }, false},
-        {"elongation step tiny", [](FileSpec &f) { f.samples[0].elongationResolution = 1e-300; }, true},
-        {"elongation step 0", [](FileSpec &f) { f.samples[0].elongationResolution = 0; }, false},
-        {"elongation step -0.01", [](FileSpec &f) { f.samples[0].elongationResolution = -0.01; }, false},
-        {"elongation step NaN", [=](FileSpec &f) { f.samples[0].elongationResolution = nan; }, false},
-        {"force step 0", [](FileSpec &f) { f.samples[0].forceResolution = 0; }, false},
-        {"force step -1", [](FileSpec &f) { f.samples[0].forceResolution = -1; }, false},
-        {"force step NaN", [=](FileSpec &f) { f.samples[0].forceResolution = nan; }, false},
+        {"designation 10", [](SeriesFileFields &f) { f.samples[0].designation = std::string(10, 'p'); },
+         true},
+        {"designation 11", [](SeriesFileFields &f) { f.samples[0].designation = std::string(11, 'p'); },
+         false},
+        {"elongation step tiny", [](SeriesFileFields &f) { f.samples[0].elongationResolution = 1e-300; },
+         true},
+        {"elongation step 0", [](SeriesFileFields &f) { f.samples[0].elongationResolution = 0; }, false},
+        {"elongation step -0.01", [](SeriesFileFields &f) { f.samples[0].elongationResolution = -0.01; },
+         false},
+        {"elongation step NaN", [=](SeriesFileFields &f) { f.samples[0].elongationResolution = nan; }, false},
+        {"force step 0", [](SeriesFileFields &f) { f.samples[0].forceResolution = 0; }, false},
+        {"force step -1", [](SeriesFileFields &f) { f.samples[0].forceResolution = -1; }, false},
+        {"force step NaN", [=](SeriesFileFields &f) { f.samples[0].forceResolution = nan; }, false},
         {"points 119999", points(119999, 119999), true},
         {"points 120000", points(120000, 120000), false},
         {"points -1", points(-1, 0), false},
@@ -390,12 +394,12 @@ TEST_F(SeriesFile, ReadChecksAtTheirLimits)
     auto loaded = std::make_unique<SeriesData>();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FileSpec spec;
-        c.change(spec);
+        SeriesFileFields fields;
+        c.change(fields);
         if (c.loads) {
-            EXPECT_EQ(LoadImage(*loaded, Encode(spec)), 0);
+            EXPECT_EQ(LoadImage(*loaded, Encode(fields)), 0);
         } else {
-            EXPECT_EQ(LoadImage(*target, Encode(spec)), -1);
+            EXPECT_EQ(LoadImage(*target, Encode(fields)), -1);
             EXPECT_EQ(target->heatNumber, std::string("MARK"));
         }
     }
@@ -404,10 +408,10 @@ TEST_F(SeriesFile, ReadChecksAtTheirLimits)
 
 TEST_F(SeriesFile, EveryTruncationIsRefusedAndChangesNothing)
 {
-    FileSpec spec;
-    spec.samples.resize(2);
-    spec.samples[1].designation = "P2";
-    const std::vector<std::uint8_t> image = Encode(spec);
+    SeriesFileFields fields;
+    fields.samples.resize(2);
+    fields.samples[1].designation = "P2";
+    const std::vector<std::uint8_t> image = Encode(fields);
     const auto before = MarkedSeries();
     auto target = MarkedSeries();
     std::vector<std::uint8_t> beforeImage, afterImage;
@@ -426,7 +430,7 @@ TEST_F(SeriesFile, UnreadablePathsAreRefusedWithoutHanging)
     fs::create_directories("./dir.bin");
     ASSERT_EQ(::mkfifo("./fifo.bin", 0600), 0);
     WriteFile("./empty.bin", {});
-    const std::vector<std::uint8_t> good = Encode(FileSpec{});
+    const std::vector<std::uint8_t> good = Encode(SeriesFileFields{});
     WriteFile("./" + std::string(251, 'n') + ".bin", good);
     const auto before = MarkedSeries();
     auto target = MarkedSeries();
@@ -440,25 +444,25 @@ TEST_F(SeriesFile, UnreadablePathsAreRefusedWithoutHanging)
 TEST_F(SeriesFile, LargestPossibleFileLoads)
 {
     // Every text at its limit and ten full curves: the reader must not stop short of the last byte.
-    FileSpec spec;
-    spec.heat = std::string(20, 'h');
-    spec.testNumber = std::string(40, 'n');
-    spec.date = std::string(12, 'd');
-    spec.characteristic = std::string(60, 'c');
-    spec.material = std::string(40, 'm');
-    spec.remarks1 = std::string(40, '1');
-    spec.remarks2 = std::string(40, '2');
-    spec.testedBy = std::string(40, 't');
-    spec.description = std::string(1024, 'o');
-    spec.samples.assign(MaxSamplesPerSeries, SampleSpec{});
-    for (size_t k = 0; k < spec.samples.size(); ++k) {
-        spec.samples[k].designation = std::string(9, 'p') + static_cast<char>('0' + k);
+    SeriesFileFields fields;
+    fields.heat = std::string(20, 'h');
+    fields.testNumber = std::string(40, 'n');
+    fields.date = std::string(12, 'd');
+    fields.characteristic = std::string(60, 'c');
+    fields.material = std::string(40, 'm');
+    fields.remarks1 = std::string(40, '1');
+    fields.remarks2 = std::string(40, '2');
+    fields.testedBy = std::string(40, 't');
+    fields.description = std::string(1024, 'o');
+    fields.samples.assign(MaxSamplesPerSeries, SpecimenFields{});
+    for (size_t k = 0; k < fields.samples.size(); ++k) {
+        fields.samples[k].designation = std::string(9, 'p') + static_cast<char>('0' + k);
         const auto id = static_cast<std::int32_t>(k);
-        spec.samples[k].points.clear();
+        fields.samples[k].points.clear();
         for (std::int32_t i = 0; i < MaxCurvePoints - 1; ++i)
-            spec.samples[k].points.push_back({i, -i, 5 * i, i + id, id - i});
+            fields.samples[k].points.push_back({i, -i, 5 * i, i + id, id - i});
     }
-    const std::vector<std::uint8_t> image = Encode(spec);
+    const std::vector<std::uint8_t> image = Encode(fields);
     EXPECT_EQ(image.size(), series_image::MaxFileSize);
     WriteFile("./largest.bin", image);
 
@@ -466,7 +470,7 @@ TEST_F(SeriesFile, LargestPossibleFileLoads)
     auto series = MarkedSeries();
     ASSERT_EQ(LoadSeries(*series, "./largest.bin"), 0);
     auto expected = MarkedSeries();
-    FillFromSpec(*expected, spec);
+    FillFromFields(*expected, fields);
     SetText(expected->filePath, "./largest.bin");
     expected->isNew = 0;
     ExpectSameSeries(*series, *expected);
@@ -476,13 +480,13 @@ TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
 {
     auto first = std::make_unique<SeriesData>();
     ResetSeries(*first, "");
-    FillFromSpec(*first, FileSpec{});
+    FillFromFields(*first, SeriesFileFields{});
     ASSERT_EQ(SaveSeries(*first, true), 0);
     const std::vector<std::uint8_t> saved = ReadFile("./2005/03/12_2005.bin");
 
     auto bigger = std::make_unique<SeriesData>();
     ResetSeries(*bigger, "");
-    FillFromSpec(*bigger, FileSpec{});
+    FillFromFields(*bigger, SeriesFileFields{});
     bigger->samples[0].pointCount = 50000;
     rlimit old{};
     ApplyProcessSettings(); // as each program does in its main
@@ -506,7 +510,7 @@ TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
         [](SeriesData &s) { s.forceChannel = 3; },
     };
     for (const auto &brk : breaks) {
-        FillFromSpec(*bigger, FileSpec{});
+        FillFromFields(*bigger, SeriesFileFields{});
         brk(*bigger);
         EXPECT_EQ(SaveSeries(*bigger, false), -1);
         EXPECT_EQ(ReadFile("./2005/03/12_2005.bin"), saved);
@@ -551,10 +555,10 @@ TEST_F(SeriesFile, SavesToTheLoadedPathOrTheBuiltOne)
 // formats are not stored but follow from the dimensions and resolutions.
 TEST(SeriesFields, EachFieldSurvivesCopyAndFile)
 {
-    FileSpec spec;
-    spec.samples.push_back(SampleSpec{});
+    SeriesFileFields fields;
+    fields.samples.push_back(SpecimenFields{});
     auto series = std::make_unique<SeriesData>();
-    FillFromSpec(*series, spec);
+    FillFromFields(*series, fields);
     auto loaded = std::make_unique<SeriesData>();
     const SampleRecord original(series->samples[1]);
     int k = 0;
@@ -589,7 +593,7 @@ TEST_F(SeriesFile, EveryFileOfASeriesIsFoundThroughTheDataPaths)
     fs::create_directories("lab");
     const DataPaths paths{fs::absolute("lab").string() + "/"};
     auto series = std::make_unique<SeriesData>();
-    FillFromSpec(*series, FileSpec{});
+    FillFromFields(*series, SeriesFileFields{});
     EXPECT_FALSE(SeriesFileExists("2005-03-14", "12/2005", paths));
     ASSERT_EQ(SaveSeries(*series, true, paths), 0);
     EXPECT_TRUE(SeriesFileExists("2005-03-14", "12/2005", paths));
@@ -695,7 +699,7 @@ TEST_F(CopySeries, ProtectsTheOriginalOnce)
     ResetSeries(*series, "");
     EXPECT_EQ(CopySeriesFile(*series, true), -3);
 
-    FillFromSpec(*series, FileSpec{});
+    FillFromFields(*series, SeriesFileFields{});
     ASSERT_EQ(SaveSeries(*series, false), 0);
     ASSERT_EQ(LoadSeries(*series, "./2005/03/12_2005.bin"), 0);
     const std::vector<std::uint8_t> original = ReadFile("./2005/03/12_2005.bin");
@@ -721,7 +725,7 @@ TEST_F(CopySeries, ProtectsTheOriginalOnce)
 TEST_F(CopySeries, NoSaveWritesACompanion)
 {
     auto series = std::make_unique<SeriesData>();
-    FillFromSpec(*series, FileSpec{});
+    FillFromFields(*series, SeriesFileFields{});
     ASSERT_EQ(SaveSeries(*series, false), 0);
     ASSERT_EQ(CopySeriesFile(*series, true), 0);
     const std::vector<std::uint8_t> original = ReadFile("./2005/03/12_2005kopia.bin");
@@ -735,7 +739,7 @@ TEST_F(CopySeries, NoSaveWritesACompanion)
         {"a new series named like it",
          [](SeriesData &s) {
              ResetSeries(s, "");
-             FillFromSpec(s, FileSpec{});
+             FillFromFields(s, SeriesFileFields{});
              SetText(s.heatNumber, "12/2005kopia");
          }},
         {"in another directory", [](SeriesData &s) { SetText(s.filePath, "./other/xkopia.bin.old"); }},
@@ -765,7 +769,7 @@ protected:
     void SetUp() override
     {
         InTempDir::SetUp();
-        FillFromSpec(*series, FileSpec{});
+        FillFromFields(*series, SeriesFileFields{});
         ASSERT_EQ(SaveSeries(*series, false), 0);
         ASSERT_EQ(LoadSeries(*series, path), 0);
         original = ReadFile(path);

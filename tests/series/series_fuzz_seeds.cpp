@@ -72,9 +72,9 @@ int main(int argc, char **argv)
         }
     }
     for (int version : {10, 11}) {
-        test::FileSpec spec;
-        spec.version = version;
-        const std::vector<std::uint8_t> image = test::Encode(spec);
+        test::SeriesFileFields fields;
+        fields.version = version;
+        const std::vector<std::uint8_t> image = test::Encode(fields);
         std::ofstream out(seeds / ("v" + std::to_string(version) + ".bin"), std::ios::binary);
         out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
     }

@@ -31,7 +31,7 @@ struct Bytes
     Bytes &t8(const std::string &s) { return u8(static_cast<std::uint8_t>(s.size())).raw(s); }
 };
 
-struct SampleSpec
+struct SpecimenFields
 {
     std::string designation = "P1";
     // dimension1 ... elongationAx in file order
@@ -44,7 +44,7 @@ struct SampleSpec
     std::vector<std::array<std::int32_t, 5>> points = {{1, 2, 5, 100, 1273}, {3, 4, 10, 200, 2546}};
 };
 
-struct FileSpec
+struct SeriesFileFields
 {
     int version = 12;
     std::string magic; // default: "HK" + version
@@ -57,10 +57,10 @@ struct FileSpec
     std::int32_t elongationChannel = 1, forceRange = 2, xQuantity = 1, yQuantity = 1, xScale = 3, yScale = 4;
     double printX = 12.5, printY = 600;
     std::optional<std::int32_t> sampleCount; // default: samples.size()
-    std::vector<SampleSpec> samples = {SampleSpec{}};
+    std::vector<SpecimenFields> samples = {SpecimenFields{}};
 };
 
-inline std::vector<std::uint8_t> Encode(const FileSpec &f)
+inline std::vector<std::uint8_t> Encode(const SeriesFileFields &f)
 {
     Bytes o;
     o.raw(f.magic.empty() ? "HK" + std::to_string(f.version) : f.magic);
@@ -78,7 +78,7 @@ inline std::vector<std::uint8_t> Encode(const FileSpec &f)
     if (f.version >= 11)
         o.f64(f.printX).f64(f.printY);
     o.i32(f.sampleCount.value_or(static_cast<std::int32_t>(f.samples.size())));
-    for (const SampleSpec &s : f.samples) {
+    for (const SpecimenFields &s : f.samples) {
         o.t8(s.designation);
         for (double v : s.values)
             o.f64(v);

@@ -1,6 +1,5 @@
 #include "testrun/measure_dlg.h"
 
-#include "acquisition/reading_text.h"
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
 #include "charts/chart_widget.h"
@@ -9,13 +8,13 @@
 #include "testrun/measure_ids.h"
 
 #include "support/dialog_test_support.h"
+#include "support/ramp_source.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,23 +26,6 @@ using namespace hk240;
 using namespace hk240::test;
 
 namespace {
-
-class RampSource : public ReadingSource
-{
-public:
-    std::function<std::pair<double, double>(long)> next = [](long) { return std::pair{0.0, 0.0}; };
-    long reads = 0;
-
-    bool ReadText(char *text, std::size_t capacity, std::int64_t) override
-    {
-        const auto [f, a] = next(reads++);
-        char line[ReadingTextSize];
-        FormatReadingText(f, a, line);
-        std::strncpy(text, line, capacity - 1);
-        text[capacity - 1] = 0;
-        return true;
-    }
-};
 
 class MeasureWindow : public ::testing::Test
 {

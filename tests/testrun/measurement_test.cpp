@@ -1,13 +1,13 @@
 #include "testrun/measurement.h"
 
-#include "acquisition/reading_text.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
+
+#include "support/ramp_source.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,30 +17,13 @@
 
 namespace fs = std::filesystem;
 using namespace hk240;
+using namespace hk240::test;
 
 namespace {
 
 constexpr int Extensometer37 = 0;
 constexpr int Extensometer25 = 1;
 constexpr int Range100kN = 7;
-
-// Readings as the simulator would publish them; `next` gives force and elongation of read n.
-class RampSource : public ReadingSource
-{
-public:
-    std::function<std::pair<double, double>(long)> next = [](long) { return std::pair{0.0, 0.0}; };
-    long reads = 0;
-
-    bool ReadText(char *text, std::size_t capacity, std::int64_t) override
-    {
-        const auto [f, a] = next(reads++);
-        char line[ReadingTextSize];
-        FormatReadingText(f, a, line);
-        std::strncpy(text, line, capacity - 1);
-        text[capacity - 1] = 0;
-        return true;
-    }
-};
 
 struct Rig : ::testing::Test
 {
