@@ -6,7 +6,7 @@
 #include "platform/numbers.h"
 #include "series/series_file.h"
 #include "tool/series_io.h"
-#include "tool/series_views.h"
+#include "tool/series_json.h"
 #include "tool/tool_app.h"
 
 #include <algorithm>

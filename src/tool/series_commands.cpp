@@ -9,6 +9,7 @@
 #include "series/series_file.h"
 #include "tool/output_guard.h"
 #include "tool/series_io.h"
+#include "tool/series_json.h"
 #include "tool/series_views.h"
 #include "tool/tool_error.h"
 

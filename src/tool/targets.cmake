@@ -10,6 +10,7 @@ add_library(hk240_tool_lib STATIC
     ${CMAKE_CURRENT_LIST_DIR}/report_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_io.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_json.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_views.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_app.cpp
 )

@@ -1,3 +1,4 @@
+#include "tool/series_json.h"
 #include "tool/series_views.h"
 
 #include "platform/cp1250.h"

@@ -4,6 +4,7 @@
 #include "platform/process_settings.h"
 #include "series/series_file.h"
 #include "series/series_test_support.h"
+#include "tool/series_json.h"
 #include "tool/series_views.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_error.h"
