@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +91,31 @@ inline bool WaitFor(const std::function<bool()> &done, double seconds = 5)
         SleepMs(10);
     }
     return done();
+}
+
+// What a program writes (output and errors), run to its end.
+inline std::string ProgramOutput(const std::vector<std::string> &args)
+{
+    const std::string file = "/tmp/hk240_e2e_output_" + std::to_string(::getpid());
+    std::remove(file.c_str());
+    RunProgram(args, file);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(file.c_str());
+    return text.str();
+}
+
+// A window manager runs: the root names its check window and that window exists. A manager of an
+// earlier test may have left the name behind without the window.
+inline bool WindowManagerReady()
+{
+    const std::string root = ProgramOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+    const std::size_t at = root.find("window id # ");
+    if (at == std::string::npos)
+        return false;
+    const std::string id = root.substr(at + 12, root.find_first_of(" \n", at + 12) - at - 12);
+    return ProgramOutput({"xprop", "-id", id, "_NET_WM_NAME"}).find("_NET_WM_NAME(") != std::string::npos;
 }
 
 } // namespace hk240::e2e

@@ -8,12 +8,16 @@
 #include "platform/clock.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
+#include "simulator/replay_input.h"
+#include "tool/curve_csv.h"
+#include "tool/tool_app.h"
 
 #include "e2e/e2e_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +56,7 @@ protected:
         log = (dir / "log.txt").string();
         ASSERT_TRUE(WaitFor([&] { return clipboard.Open(); }));
         windowManager = std::make_unique<Child>(std::vector<std::string>{"openbox"}, log);
-        SleepMs(500);
+        ASSERT_TRUE(WaitFor(WindowManagerReady, 20)) << Read(log);
         ASSERT_TRUE(windowManager->Running()) << Read(log);
     }
     void TearDown() override
@@ -98,6 +102,17 @@ protected:
                 {"xdotool", "search", "--sync", "--limit", "1", "--name", title, "windowactivate", "--sync"},
                 log) != 0)
             return false;
+        return Type(keys, repeat);
+    }
+    // Keys to the window `id`, as Keys does.
+    bool KeysTo(const std::string &id, const std::vector<std::string> &keys)
+    {
+        if (RunProgram({"xdotool", "windowactivate", "--sync", id}, log) != 0)
+            return false;
+        return Type(keys, 1);
+    }
+    bool Type(const std::vector<std::string> &keys, int repeat)
+    {
         SleepMs(150);
         std::vector<std::string> args = {"xdotool", "key", "--clearmodifiers", "--delay", "30"};
         if (repeat > 1) {
@@ -107,10 +122,44 @@ protected:
         args.insert(args.end(), keys.begin(), keys.end());
         return RunProgram(args, log) == 0;
     }
-    bool WindowShown(const std::string &title)
+    bool WindowShown(const std::string &title) { return !Windows(title).empty(); }
+    // Ids of the visible windows whose title contains `title`.
+    std::vector<std::string> Windows(const std::string &title)
     {
-        return RunProgram({"xdotool", "search", "--onlyvisible", "--name", title}, "/dev/null") == 0;
+        std::istringstream ids(ProgramOutput({"xdotool", "search", "--onlyvisible", "--name", title}));
+        std::vector<std::string> found;
+        for (std::string id; ids >> id;)
+            found.push_back(id);
+        return found;
     }
+    // Waits for a visible window titled `title` that is none of `before`: its id, or "" after the limit.
+    std::string NewWindow(const std::string &title, const std::vector<std::string> &before = {})
+    {
+        std::string found;
+        WaitFor(
+            [&] {
+                for (const std::string &id : Windows(title))
+                    if (std::find(before.begin(), before.end(), id) == before.end()) {
+                        found = id;
+                        return true;
+                    }
+                return false;
+            },
+            WindowLimit);
+        return found;
+    }
+    // The end key "z" asks whether to accept the test, in a box of the test run window's title.
+    bool AnswerAcceptance(const std::string &key)
+    {
+        const std::vector<std::string> before = Windows("Pomiar próbki");
+        if (!Keys("Pomiar próbki", {"z"}))
+            return false;
+        const std::string question = NewWindow("Pomiar próbki", before);
+        return !question.empty() && KeysTo(question, {key});
+    }
+
+    // Generous, since a loaded machine may take long to show a window; a passing run never waits it out.
+    static constexpr double WindowLimit = 60;
 
     // HK240_E2E_SHOTS names a folder for a picture of the screen at each step (ImageMagick's import).
     void Shot(const std::string &name)
@@ -120,6 +169,22 @@ protected:
             return;
         fs::create_directories(folder);
         RunProgram({"import", "-window", "root", (fs::path(folder) / (name + ".png")).string()}, log);
+    }
+
+    // The clipboard line a replay of `curve` ends on and holds, planned as hk240-ctrl plans it with
+    // hk240.par, force channel 7 and elongation channel 2.
+    static std::string LastReplayLine(const std::string &curve, double speed)
+    {
+        CurveFileOptions file;
+        TakeSeparators(file, "", "");
+        CalibrationSet cal;
+        if (ReadCalibrationFile("hk240.par", cal) != 0)
+            return {};
+        const ReplayPlan plan = PlanReplay(ReadCurveCsv(curve, ReaderOptions(file, 0)), curve, cal,
+                                           "hk240.par", ReplaySettings{7, 2, speed});
+        char text[ReadingTextSize];
+        plan.replay->Text(plan.replay->Count() - 1, text);
+        return text;
     }
 
     nlohmann::json ExportJson(const std::string &series)
@@ -148,23 +213,20 @@ TEST_F(Lab, SpecimenPulledOnTheSimulatorIsSavedAndEvaluated)
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
 
     workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/tests/hk240-measure-driver"}, log);
-    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
-    SleepMs(700);
+    ASSERT_FALSE(NewWindow("Pomiar próbki P1 z serii E2E/1").empty()) << Read(log);
     ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
 
     // 150 counts up: 0.3 mm and 30 kN, 30 steps of the extensometer's 0.01 mm.
     ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
     ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
-    SleepMs(500);
+    SleepMs(500); // the engine takes the top from the clipboard it samples every 5 ms
     // "Restart": force and elongation back to 0, the force below 20 % of its maximum - the break.
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
-    SleepMs(800);
+    SleepMs(800); // no window shows the break: the test run notices it on its next ticks
 
-    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
-    SleepMs(700);
-    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"})) << "Yes to the acceptance question";
-    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, 20)) << Read(log);
+    ASSERT_TRUE(AnswerAcceptance("Return")) << "Yes to the acceptance question";
+    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, WindowLimit)) << Read(log);
     EXPECT_EQ(workstation->Status(), 0) << "the window closes with OK after the save";
 
     const std::string series = SeriesFileName(TodayText(), "E2E/1");
@@ -229,8 +291,7 @@ TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
                                                          "46NT71", "--area", "19.66", "--gauge-length", "25",
                                                          "--force-channel", "7", "--elongation-channel", "2"},
                                 log);
-    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki 46NT71"); }, 20)) << Read(log);
-    SleepMs(700);
+    ASSERT_FALSE(NewWindow("Pomiar próbki 46NT71").empty()) << Read(log);
     ASSERT_TRUE(Keys("Pomiar próbki", {"r"}));
     // The replay starts once the recording runs, so the curve is recorded from its first line.
     const std::int64_t begin = MonotonicNanos();
@@ -239,13 +300,12 @@ TEST_F(Lab, ReplayedReferenceCurveGivesTheImportsResults)
                                  "--force-channel", "7", "--elongation-channel", "2", "--speed",
                                  std::to_string(speed)},
         log);
-    const double seconds = 156.64 / speed + 3;
-    SleepMs(static_cast<int>(seconds * 1000));
+    // The replay has ended when its last line is published; then the window has had every line.
+    ASSERT_TRUE(Published(LastReplayLine(curve, speed), 156.64 / speed * 3 + 30)) << ClipboardText();
     ASSERT_TRUE(simulator->Running()) << Read(log);
-    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
-    SleepMs(700);
-    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"}));
-    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, 30)) << Read(log);
+    SleepMs(300); // the last line's few samples
+    ASSERT_TRUE(AnswerAcceptance("Return"));
+    ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, WindowLimit)) << Read(log);
     ASSERT_EQ(workstation->Status(), 0);
     std::cout << "replay took " << (MonotonicNanos() - begin) / 1e9 << " s\n";
 
@@ -288,12 +348,10 @@ TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
 
     workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240"}, log);
-    ASSERT_TRUE(WaitFor([&] { return WindowShown("KORAX"); }, 20)) << Read(log);
-    SleepMs(1500);
+    ASSERT_FALSE(NewWindow("KORAX").empty()) << Read(log);
     Shot("main_menu");
     ASSERT_TRUE(Keys("KORAX", {"p"})) << "Nowy pomiar";
-    ASSERT_TRUE(WaitFor([&] { return WindowShown("Dane pomiaru"); }, 20)) << Read(log);
-    SleepMs(500);
+    ASSERT_FALSE(NewWindow("Dane pomiaru").empty()) << Read(log);
     // The form opens in the heat number; eight fields of the series lead to the designation.
     ASSERT_TRUE(Keys("Dane pomiaru", {"E", "2", "E", "slash", "1"}));
     ASSERT_TRUE(Keys("Dane pomiaru", {"Tab"}, 8));
@@ -302,34 +360,27 @@ TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
     ASSERT_TRUE(Keys("Dane pomiaru", {"Tab", "Tab", "1", "0", "Tab", "5", "0"}));
     // "100 kN" is the last force range; the extensometer radio enables its combo, "37,5 mm" its first item.
     ASSERT_TRUE(Keys("Dane pomiaru", {"Tab", "End", "Tab", "space", "shift+Tab", "Home"}));
-    SleepMs(300);
     Shot("sample_data");
     ASSERT_TRUE(Keys("Dane pomiaru", {"F12"}));
-    ASSERT_TRUE(WaitFor([&] { return WindowShown("Pomiar próbki P1 z serii E2E/1"); }, 20)) << Read(log);
-    SleepMs(700);
+    ASSERT_FALSE(NewWindow("Pomiar próbki P1 z serii E2E/1").empty()) << Read(log);
     ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
     ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
     ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
-    SleepMs(500);
+    SleepMs(500); // the engine takes the top from the clipboard it samples every 5 ms
     Shot("test_run");
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
-    SleepMs(800);
-    ASSERT_TRUE(Keys("Pomiar próbki", {"z"}));
-    SleepMs(700);
-    Shot("acceptance");
-    ASSERT_TRUE(Keys("Pomiar próbki", {"Return"})) << "Yes to the acceptance question";
+    SleepMs(800); // no window shows the break: the test run notices it on its next ticks
+    ASSERT_TRUE(AnswerAcceptance("Return")) << "Yes to the acceptance question";
 
-    ASSERT_TRUE(WaitFor([&] { return WindowShown("Seria E2E/1"); }, 20)) << Read(log);
-    SleepMs(700);
+    ASSERT_FALSE(NewWindow("Seria E2E/1").empty()) << Read(log);
     Shot("series");
     ASSERT_TRUE(Keys("Seria E2E/1", {"Escape"}));
     // The flow asks for the next specimen of the series; cancelling it ends the flow in the main menu.
-    ASSERT_TRUE(WaitFor([&] { return WindowShown("Dane pomiaru"); }, 20)) << Read(log);
-    SleepMs(500);
+    ASSERT_FALSE(NewWindow("Dane pomiaru").empty()) << Read(log);
     Shot("next_sample_data");
     ASSERT_TRUE(Keys("Dane pomiaru", {"Escape"}));
-    ASSERT_TRUE(WaitFor([&] { return !WindowShown("Dane pomiaru"); }, 20)) << Read(log);
+    ASSERT_TRUE(WaitFor([&] { return !WindowShown("Dane pomiaru"); }, WindowLimit)) << Read(log);
     EXPECT_TRUE(workstation->Running());
 
     const std::string series = SeriesFileName(TodayText(), "E2E/1");

@@ -235,7 +235,7 @@ protected:
         fs::current_path(dir);
         log = (dir / "log.txt").string();
         windowManager = std::make_unique<Child>(std::vector<std::string>{"openbox"}, log);
-        SleepMs(500);
+        ASSERT_TRUE(WaitFor(WindowManagerReady, 20));
         ASSERT_TRUE(windowManager->Running());
         CalibrationSet calibration;
         BuildDefaultCalibration(calibration);
