@@ -45,7 +45,7 @@ public:
     bool ReadText(char *text, std::size_t capacity, std::int64_t deadlineNanos) override
     {
         const std::int64_t now = MonotonicNanos();
-        const std::int64_t dueAt = engine->blockDueNanos.load();
+        const std::int64_t dueAt = engine->SamplingCounters().blockDueNanos;
         if (dueAt != currentDue) {
             EndBlock();
             currentDue = dueAt;
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
 
     const std::int64_t begin = MonotonicNanos();
     engine.Start(0, 4);
-    engine.recording = true;
+    engine.SetRecording(true);
     // Half a block off the engine's grid, so the two threads do not compete for the same instants.
     const auto peerCount = static_cast<std::size_t>(seconds * 10) - 1;
     std::vector<std::int64_t> peer;
@@ -210,13 +210,14 @@ int main(int argc, char **argv)
         load ? ", other core busy" : "", busy, SamplingThreadPriority, realtime ? "granted" : "refused",
         locked ? "locked" : "not locked");
     std::printf("blocks                      %zu (grid instants covered: %ld, track samples %d)\n", blocks,
-                gridBlocks, engine.trackCount.load());
+                gridBlocks, engine.TrackCount());
     std::printf("blocks by the wall clock    %ld, lost %ld\n", wallBlocks, lost);
     std::printf("block start lateness ms     median %.3f  p99 %.3f  max %.3f\n", Percentile(lateness, 0.5),
                 Percentile(lateness, 0.99), Percentile(lateness, 1.0));
     std::printf("blocks over 1 ms late       %ld (%.2f %%)\n", static_cast<long>(lateCount),
                 blocks > 0 ? 100.0 * static_cast<double>(lateCount) / static_cast<double>(blocks) : 0.0);
-    std::printf("steps caught up             %lld\n", static_cast<long long>(engine.stepsCaughtUp.load()));
+    std::printf("steps caught up             %lld\n",
+                static_cast<long long>(engine.SamplingCounters().stepsCaughtUp));
     std::printf("reads per second            %.1f, with a reading %.2f %%\n",
                 static_cast<double>(source.reads) / wall,
                 source.reads > 0
@@ -227,9 +228,10 @@ int main(int argc, char **argv)
                 Percentile(duration, 0.5), Percentile(duration, 0.99), Percentile(duration, 1.0),
                 static_cast<double>(BlockReadBudgetNanos) / 1e6);
     std::printf("repeated readings           %.2f %% of samples (%lld), cut off by the deadline %lld\n",
-                samples > 0 ? 100.0 * static_cast<double>(engine.repeatedSamples.load()) / samples : 0.0,
-                static_cast<long long>(engine.repeatedSamples.load()),
-                static_cast<long long>(engine.samplesPastDeadline.load()));
+                samples > 0 ? 100.0 * static_cast<double>(engine.SamplingCounters().repeatedSamples) / samples
+                            : 0.0,
+                static_cast<long long>(engine.SamplingCounters().repeatedSamples),
+                static_cast<long long>(engine.SamplingCounters().samplesPastDeadline));
     std::printf(
         "peer wake-up lateness ms    median %.3f  p99 %.3f  max %.3f  (%zu wake-ups, same priority)\n",
         Percentile(peer, 0.5), Percentile(peer, 0.99), Percentile(peer, 1.0), peer.size());

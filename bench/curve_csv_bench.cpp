@@ -3,8 +3,8 @@
 // finds their line ends. Each run is a fresh process of this program, so the peak memory is its own.
 #include "child_run.h"
 #include "platform/file_io.h"
-#include "tool/curve_csv.h"
-#include "tool/tool_error.h"
+#include "series/curve_csv.h"
+#include "series/file_error.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,7 +70,7 @@ int Child(const std::string &mode, const std::string &file)
     try {
         const ExternalCurve curve = ReadCurveCsv(file, {});
         return curve.time.size() > 1 ? 0 : 1;
-    } catch (const ToolError &e) {
+    } catch (const FileError &e) {
         // The long line is meant to be refused.
         return std::strstr(e.what(), "line longer than") != nullptr ? 0 : 1;
     }

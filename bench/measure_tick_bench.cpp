@@ -3,6 +3,7 @@
 // baseline. The window is shown on the X server when there is one; the presentation includes the repaint
 // of the control and its copy to the screen.
 
+#include "../tests/acquisition/acquisition_probe.h"
 #include "charts/chart_paint.h"
 #include "charts/chart_widget.h"
 #include "shown_window.h"
@@ -85,17 +86,18 @@ void ChartAlone(benchmark::State &state)
 void WindowTick(benchmark::State &state)
 {
     FullCurve &c = Curve();
-    const std::int32_t tracked = c.engine->trackCount.load();
+    AcquisitionProbe engine(*c.engine);
+    const std::int32_t tracked = c.engine->TrackCount();
     for (auto _ : state) {
         // The last block comes again, so every tick drains 20 samples into the full curve.
-        c.engine->drainIndex = tracked - SamplesPerBlock;
-        c.engine->curveCount = c.points - SamplesPerBlock;
-        c.engine->groupSize = 0;
+        engine.drainIndex = tracked - SamplesPerBlock;
+        engine.curveCount = c.points - SamplesPerBlock;
+        engine.groupSize = 0;
         const TickResult tick = c.run->Tick();
         if (tick.curveAdded)
             c.Draw();
     }
-    state.counters["points"] = c.engine->curveCount;
+    state.counters["points"] = c.engine->CurveCount();
 }
 
 } // namespace

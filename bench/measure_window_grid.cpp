@@ -41,13 +41,13 @@ public:
     // A block is known by its due instant: the engine may end a block's reads early at its deadline.
     bool ReadText(char *text, std::size_t capacity, std::int64_t deadlineNanos) override
     {
-        const std::int64_t dueAt = engine->blockDueNanos.load();
+        const std::int64_t dueAt = engine->SamplingCounters().blockDueNanos;
         if (dueAt != currentDue) {
             currentDue = dueAt;
             if (blocks < lateness.size()) {
                 lateness[blocks] = MonotonicNanos() - dueAt;
                 due[blocks] = dueAt;
-                recorded[blocks] = engine->recording.load() ? 1 : 0;
+                recorded[blocks] = engine->Recording() ? 1 : 0;
                 ++blocks;
             }
         }
@@ -124,7 +124,8 @@ int main(int argc, char **argv)
 
     const std::size_t blocks = std::min(source.blocks, source.lateness.size());
     std::printf("run %.0f s, curve points at the end %d, steps caught up %lld\n", seconds,
-                dialog.Run().CurveCount(), static_cast<long long>(state->acquisition.stepsCaughtUp.load()));
+                dialog.Run().CurveCount(),
+                static_cast<long long>(state->acquisition.SamplingCounters().stepsCaughtUp));
     Report("window open, before the start", source, blocks, 0);
     Report("recording, live chart redrawn", source, blocks, 1);
     return 0;

@@ -1,4 +1,4 @@
 add_executable(tool_export_bench ${CMAKE_CURRENT_LIST_DIR}/tool_export_bench.cpp)
 target_link_libraries(tool_export_bench PRIVATE hk240_tool_lib)
 add_executable(curve_csv_bench ${CMAKE_CURRENT_LIST_DIR}/curve_csv_bench.cpp)
-target_link_libraries(curve_csv_bench PRIVATE hk240_tool_lib)
+target_link_libraries(curve_csv_bench PRIVATE hk240_core)

@@ -28,6 +28,14 @@ static_assert(std::atomic<double>::is_always_lock_free && std::atomic<std::int32
               std::atomic<std::int64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
               std::atomic<int>::is_always_lock_free);
 
+double MeanOf(const std::atomic<double> (&ring)[SamplesPerBlock])
+{
+    double sum = 0;
+    for (const auto &v : ring)
+        sum += v.load(relaxed);
+    return sum / SamplesPerBlock;
+}
+
 double ChannelValue(const CalibrationSet &set, int channel, double ChannelCalibration::*field)
 {
     return IsValidChannel(channel) ? set.channels[channel].*field : 0.0;
@@ -91,6 +99,38 @@ void CAcquisition::Reset()
     groupForceSum = 0;
     groupSize = 0;
     curveCount = 0;
+}
+
+double CAcquisition::RawBlockMean(int channel) const
+{
+    return MeanOf(rawRing[channel]);
+}
+
+double CAcquisition::TaredBlockMean(int channel) const
+{
+    return MeanOf(taredRing[channel]);
+}
+
+void CAcquisition::SetSpecimen(double gaugeLengthMm, double crossSectionMm2, double percentStepValue)
+{
+    gaugeLength = gaugeLengthMm;
+    crossSection = crossSectionMm2;
+    percentStep = percentStepValue;
+}
+
+bool CAcquisition::TakeLiveAverage(double (&average)[3])
+{
+    if (averageReady.exchange(0, std::memory_order_acquire) == 0)
+        return false;
+    for (int c = 0; c < 3; ++c)
+        average[c] = liveAverage[c].load(relaxed);
+    return true;
+}
+
+CAcquisition::Counters CAcquisition::SamplingCounters() const
+{
+    return Counters{blockDueNanos.load(relaxed), stepsCaughtUp.load(relaxed), repeatedSamples.load(relaxed),
+                    samplesPastDeadline.load(relaxed)};
 }
 
 void CAcquisition::RefreshCalibration()

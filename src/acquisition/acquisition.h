@@ -36,6 +36,7 @@ struct CurveBuffer
 
 // The sampling engine. Its thread samples force and elongation every 5 ms in blocks of 20 per 100 ms;
 // the user-interface thread drains the recorded track into the test curve and reads live values.
+// Its state is private: callers go through the operations below.
 //
 // Sharing: every member both threads touch is atomic. The track is single-producer, single-consumer:
 // the sampling thread writes a block's samples, then publishes `trackCount` with release order; the
@@ -85,6 +86,88 @@ public:
     // Stores the channels and refreshes the calibration without starting a thread (Start does this too).
     void SetChannels(int elongationChannel, int forceChannel);
 
+    // Sampling goes on after a Reset: a running thread takes blocks again, and so do ReadBlock and
+    // RecordSamples by hand. Start does this itself.
+    void Resume() { started.store(true); }
+    bool Started() const { return started.load(); }
+    bool ThreadRunning() const { return threadRunning.load(std::memory_order_acquire) != 0; }
+    int ElongationChannel() const { return elongationChannelIndex; }
+    int ForceChannel() const { return forceChannelIndex; }
+
+    // Recording: the blocks' tared samples go to the track while it is on.
+    bool Recording() const { return recording.load(); }
+    void SetRecording(bool on) { recording.store(on); }
+    // Set by an overload or by the force falling after its maximum; cleared by Reset.
+    bool TestEnded() const { return testEnded.load(); }
+
+    // Tares, channel-wise (0 force, 1 elongation, 2 encoder), subtracted from every later reading.
+    double Tare(int channel) const { return tare[channel].load(relaxedOrder); }
+    void SetTare(int channel, double value) { tare[channel].store(value, relaxedOrder); }
+    // The means of the latest block's readings, untared and tared.
+    double RawBlockMean(int channel) const;
+    double TaredBlockMean(int channel) const;
+
+    // UI thread: what the drain and the live values convert with.
+    void SetSpecimen(double gaugeLengthMm, double crossSectionMm2, double percentStepValue);
+    double CrossSection() const { return crossSection; }
+    // UI thread: the arrays the drain writes (all null: no curve is kept).
+    void SetCurve(const CurveBuffer &buffer) { curve = buffer; }
+    const CurveBuffer &Curve() const { return curve; }
+    int CurveCount() const { return curveCount; }
+
+    // UI thread: the maximum force of the curve [kN] and the percentage elongation at it; -1.0 when
+    // the maximum was not taken from a curve point.
+    double MaxForce() const { return maxForce; }
+    double ElongationAtMaxForce() const { return elongationAtMaxForce; }
+    void ClearMaxForce()
+    {
+        maxForce = 0;
+        elongationAtMaxForce = 0;
+    }
+    // On: every drained sample may raise the maximum, not only the curve points.
+    void SetTrackMaxForceAlways(bool on) { trackMaxForceAlways = on; }
+    bool TracksMaxForceAlways() const { return trackMaxForceAlways; }
+
+    // UI thread: true once after GetLiveValues wrote a new stress rate.
+    bool TakeStressRateChange()
+    {
+        const bool changed = rateReady != 0;
+        rateReady = 0;
+        return changed;
+    }
+    // UI thread: the latest 100 ms averages of the three channels, tared; false when none is new since
+    // the last call.
+    bool TakeLiveAverage(double (&average)[3]);
+    double LiveAverage(int channel) const { return liveAverage[channel].load(relaxedOrder); }
+
+    // The track: samples recorded (published) and those the drain has turned into curve points.
+    int TrackCount() const { return trackCount.load(std::memory_order_acquire); }
+    int DrainedCount() const { return drainIndex; }
+    // Recorded tared samples of one channel; only entries below TrackCount() are valid.
+    const double *Track(int channel) const { return track[channel]; }
+
+    // Millisecond tick count for the stress rate; tests replace it.
+    void SetTickSource(std::uint32_t (*source)()) { tickCount = source; }
+
+    // For the measuring program.
+    struct Counters
+    {
+        // The grid instant at which the latest block was due (CLOCK_MONOTONIC ns).
+        std::int64_t blockDueNanos = 0;
+        // 5 ms steps taken while more steps were already due.
+        std::int64_t stepsCaughtUp = 0;
+        // Samples that repeated the last reading because the source had none or the block's time was
+        // up, counted since construction; the second count is the part the deadline cut off.
+        std::int64_t repeatedSamples = 0;
+        std::int64_t samplesPastDeadline = 0;
+    };
+    Counters SamplingCounters() const;
+
+private:
+    // Tests look at the rings and averages directly.
+    friend struct AcquisitionProbe;
+    static constexpr auto relaxedOrder = std::memory_order_relaxed;
+
     std::int32_t elongationChannelIndex = 0;
     std::int32_t forceChannelIndex = FirstForceChannel;
     std::atomic<bool> started{false};
@@ -123,19 +206,12 @@ public:
     CurveBuffer curve;           // UI thread
     std::int32_t curveCount = 0; // UI thread
 
-    // Millisecond tick count for the stress rate; tests replace it.
     std::uint32_t (*tickCount)() = nullptr;
-
-    // For the measuring program: the grid instant at which the latest block was due (CLOCK_MONOTONIC
-    // ns) and the 5 ms steps taken while more steps were already due.
     std::atomic<std::int64_t> blockDueNanos{0};
     std::atomic<std::int64_t> stepsCaughtUp{0};
-    // Samples that repeated the last reading because the source had none or the block's time was up,
-    // counted since construction; the second count is the part of them the deadline cut off.
     std::atomic<std::int64_t> repeatedSamples{0};
     std::atomic<std::int64_t> samplesPastDeadline{0};
 
-private:
     // What the sampling thread converts and checks with, copied from the UI thread's records. Handed
     // over through a triple buffer so neither side waits and neither reads a half-written copy.
     struct SamplingSettings

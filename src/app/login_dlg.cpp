@@ -37,17 +37,9 @@ CLoginDlg::CLoginDlg(QWidget *parent, AppState &state)
     layout->addLayout(form);
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        buttons->addWidget(b);
-        return b;
-    };
-    addButton(QStringLiteral("OK <F12>"), IdOk, "ok")->setDefault(true);
-    addButton(QStringLiteral("Anuluj <Esc>"), IdCancel, "cancel");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    AddCommandButton(buttons, QStringLiteral("OK <F12>"), IdOk, QStringLiteral("ok"))->setDefault(true);
+    AddCommandButton(buttons, QStringLiteral("Anuluj <Esc>"), IdCancel, QStringLiteral("cancel"));
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     layout->addLayout(buttons);
     layout->addStrut(300);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -80,7 +72,7 @@ void CLoginDlg::OnOK()
         return;
     }
     state_.currentProfileIndex = slot;
-    state_.currentRights = state_.config.profiles[slot].rights & 3;
+    state_.currentRights = RightsOf(state_.config.profiles[slot]);
     EndDialog(IdOk);
 }
 

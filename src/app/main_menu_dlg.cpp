@@ -153,7 +153,7 @@ void CMainMenuDlg::Login()
         const int slot = FindAutoLoginProfile(c);
         if (slot >= 0) {
             state_.currentProfileIndex = slot;
-            state_.currentRights = c.profiles[slot].rights & 3;
+            state_.currentRights = RightsOf(c.profiles[slot]);
             ApplyRights();
             return;
         }

@@ -120,20 +120,13 @@ CProfilesDlg::CProfilesDlg(QWidget *parent, const AppState &state, ProgramConfig
     bottom->addWidget(group, 1);
 
     auto *side = new QVBoxLayout;
-    auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        side->addWidget(b);
-    };
-    addButton(QStringLiteral("Zastosuj <F12>"), IdOk, "apply");
-    addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    AddCommandButton(side, QStringLiteral("Zastosuj <F12>"), IdOk, QStringLiteral("apply"));
+    AddCommandButton(side, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
+    AddCommandButton(side, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     side->addSpacing(16);
-    addButton(QStringLiteral("Nowy <F4>"), cmd::ProfileNew, "new");
-    addButton(QStringLiteral("Edytuj<F6>"), cmd::ProfileEdit, "edit");
-    addButton(QStringLiteral("Usuń <F8>"), cmd::ProfileDelete, "delete");
+    AddCommandButton(side, QStringLiteral("Nowy <F4>"), cmd::ProfileNew, QStringLiteral("new"));
+    AddCommandButton(side, QStringLiteral("Edytuj<F6>"), cmd::ProfileEdit, QStringLiteral("edit"));
+    AddCommandButton(side, QStringLiteral("Usuń <F8>"), cmd::ProfileDelete, QStringLiteral("delete"));
     side->addStretch();
     bottom->addLayout(side);
     layout->addLayout(bottom);
@@ -171,7 +164,7 @@ void CProfilesDlg::FillList()
         auto *item = new QTreeWidgetItem(list_);
         item->setText(0, QString::number(i + 1));
         item->setText(1, FromCp1250(p.name));
-        item->setText(2, QString::fromLatin1(RightsLabel(p.rights & 3)));
+        item->setText(2, QString::fromLatin1(RightsLabel(RightsOf(p))));
         item->setText(3, FromCp1250(p.created));
         item->setText(4, FromCp1250(p.fullName));
         QString description = MultiLineFromRecord(FromCp1250(p.description));
@@ -217,7 +210,7 @@ void CProfilesDlg::ShowEditRecord(bool withConfirmation)
         const QSignalBlocker block(description_);
         description_->setPlainText(MultiLineFromRecord(FromCp1250(e.description)));
     }
-    const int rights = e.rights & 3;
+    const int rights = RightsOf(e);
     rights_->setCurrentIndex(rights <= 2 ? rights : -1);
     store_->setText(editor_.Editing() ? QStringLiteral("Zapisz <F10>") : QStringLiteral("Utwórz <F10>"));
 }

@@ -14,7 +14,8 @@ enum ProfileRights : std::int32_t { RightsAdmin = 0, RightsCalibration = 1, Righ
 
 // One user profile as held in memory: every byte after a text's terminator and the reserved bytes
 // are zero, because the check value covers the whole 254 bytes.
-struct UserProfile {
+struct UserProfile
+{
     char name[20] = {};
     char password[10] = {};
     char fullName[40] = {};
@@ -25,7 +26,14 @@ struct UserProfile {
     std::uint8_t check[2] = {};
 };
 
-struct ProgramConfig {
+// The profile's rights (ProfileRights); the bits above the low two are not the program's.
+inline std::int32_t RightsOf(const UserProfile &profile)
+{
+    return profile.rights & 3;
+}
+
+struct ProgramConfig
+{
     char ownerNameLine1[50] = {};
     char ownerNameLine2[50] = {};
     char ownerAddress[50] = {};

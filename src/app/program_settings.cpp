@@ -168,7 +168,7 @@ bool ProgramSettings::HasUsableAdministrator() const
     const int used = UsedProfileSlots(working_);
     for (int i = 0; i < used; ++i) {
         const UserProfile &p = working_.profiles[i];
-        if (!IsEmptySlot(p) && p.name[0] != '\0' && (p.rights & 3) == RightsAdmin)
+        if (!IsEmptySlot(p) && p.name[0] != '\0' && RightsOf(p) == RightsAdmin)
             return true;
     }
     return false;

@@ -227,16 +227,9 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
     layout->addWidget(card, 2, 0);
 
     auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        buttons->addWidget(b);
-    };
-    addButton(QStringLiteral("Zapisz <F12>"), IdOk, "save");
-    addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    AddCommandButton(buttons, QStringLiteral("Zapisz <F12>"), IdOk, QStringLiteral("save"));
+    AddCommandButton(buttons, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     layout->addLayout(buttons, 2, 1, 1, 2, Qt::AlignBottom | Qt::AlignRight);
 
     OnCommand(cmd::SettingsUsers, [this] { OnUsers(); });

@@ -161,16 +161,9 @@ CCalibrationDlg::CCalibrationDlg(QWidget *parent, CalibrationSet &calibration, i
     layout->addLayout(points);
 
     auto *side = new QVBoxLayout;
-    auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        side->addWidget(b);
-    };
-    addButton(QStringLiteral("OK <F12>"), IdOk, "ok");
-    addButton(QStringLiteral("Anuluj <Esc>"), IdCancel, "cancel");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    AddCommandButton(side, QStringLiteral("OK <F12>"), IdOk, QStringLiteral("ok"));
+    AddCommandButton(side, QStringLiteral("Anuluj <Esc>"), IdCancel, QStringLiteral("cancel"));
+    AddCommandButton(side, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     side->addStretch();
     layout->addSpacing(8);
     layout->addLayout(side);

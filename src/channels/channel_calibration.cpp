@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/numbers.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace hk240 {
@@ -13,13 +14,36 @@ namespace ci = calibration_image;
 const ChannelInfo &ChannelTable(int channel)
 {
     static const ChannelInfo table[ChannelCount] = {
-        {"ekstensometr 37,5 mm", "mm", 37.5}, {"ekstensometr 25,0 mm", "mm", 25.0},
-        {"ekstensometr 12,5 mm", "mm", 12.5}, {"enkoder", "mm", 100.0},
-        {"zakres 1000 kN", "kN", 1000.0},     {"zakres 400 kN", "kN", 400.0},
-        {"zakres 200 kN", "kN", 200.0},       {"zakres 100 kN", "kN", 100.0},
+        {"ekstensometr 37,5 mm", "mm", 37.5, "37,5 mm", "0,01 mm"},
+        {"ekstensometr 25,0 mm", "mm", 25.0, "25,0 mm", "0,005 mm"},
+        {"ekstensometr 12,5 mm", "mm", 12.5, "12,5 mm", "0,002 mm"},
+        {"enkoder", "mm", 100.0, "100 mm", "0,001 mm"},
+        {"zakres 1000 kN", "kN", 1000.0, "1000 kN", "0,1 kN"},
+        {"zakres 400 kN", "kN", 400.0, "400 kN", "0,02 kN"},
+        {"zakres 200 kN", "kN", 200.0, "200 kN", "0,01 kN"},
+        {"zakres 100 kN", "kN", 100.0, "100 kN", "0,01 kN"},
     };
-    static const ChannelInfo none{"", "", 0.0};
+    static const ChannelInfo none{"", "", 0.0, "", ""};
     return IsValidChannel(channel) ? table[channel] : none;
+}
+
+bool WithinElongationTareLimit(double reading, double range)
+{
+    if (!(range > 0) || !std::isfinite(range))
+        return false;
+    const double share = reading / range;
+    return -ElongationTareLimit <= share && share <= ElongationTareLimit;
+}
+
+std::string RangeChoicesText(int first, int last)
+{
+    std::string text;
+    for (int c = first; c <= last; ++c) {
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(c) + " = " + ChannelTable(c).rangeLabel;
+    }
+    return text;
 }
 
 CalibrationImage SerializeCalibrationSet(const CalibrationSet &set)

@@ -41,11 +41,23 @@ constexpr int ForceChannelOfRange(int rangeIndex)
 
 struct ChannelInfo
 {
-    const char *caption; // UTF-8: "ekstensometr 37,5 mm", "zakres 1000 kN", ...
-    const char *unit;    // "mm" or "kN"
-    double nominal;      // full scale the channel is built for, in its unit
+    const char *caption;    // UTF-8: "ekstensometr 37,5 mm", "zakres 1000 kN", ...
+    const char *unit;       // "mm" or "kN"
+    double nominal;         // full scale the channel is built for, in its unit
+    const char *rangeLabel; // the range as lists and reports show it: "37,5 mm", "1000 kN", ...
+    const char *stepLabel;  // the elementary step reports name: "0,01 mm", "0,1 kN", ...
 };
 const ChannelInfo &ChannelTable(int channel);
+
+// An elongation tare may move the zero by at most this share of the sensor's range.
+constexpr double ElongationTareLimit = 0.1;
+constexpr const char *ElongationTareRefusedText = "Wydłużenie poza dopuszczalnym zakresem (±10% zakresu)!";
+// True when the untared `reading` lies within ±ElongationTareLimit of `range`; never for a range that
+// is not a finite positive number (only a damaged calibration file gives one).
+bool WithinElongationTareLimit(double reading, double range);
+
+// "4 = 1000 kN, 5 = 400 kN, ..." for channels first to last, as command-line help lists them.
+std::string RangeChoicesText(int first, int last);
 
 // Correction points in use for a stored count: none, or 2 to 16 (a damaged file may hold any number).
 constexpr int UsableCorrectionPointCount(std::int32_t count)

@@ -4,12 +4,6 @@
 
 namespace hk240 {
 
-namespace {
-
-constexpr double TareLimit = 0.1; // of the sensor's maximum
-
-} // namespace
-
 LiveReadings::LiveReadings(const CalibrationSet &calibration, int force, int elongation)
     : forceChannel(IsForceChannel(force) ? force : FirstForceChannel),
       elongationChannel(IsElongationChannel(elongation) ? elongation : 0), calibration_(calibration)
@@ -18,8 +12,7 @@ LiveReadings::LiveReadings(const CalibrationSet &calibration, int force, int elo
 
 std::string LiveReadings::ForceTitle() const
 {
-    static const char *const ranges[4] = {"1000 kN", "400 kN", "200 kN", "100 kN"};
-    return std::string("Siła (zakres pomiarowy ") + ranges[forceChannel - FirstForceChannel] + ")";
+    return std::string("Siła (zakres pomiarowy ") + ChannelTable(forceChannel).rangeLabel + ")";
 }
 
 std::string LiveReadings::ElongationTitle() const
@@ -64,11 +57,7 @@ bool LiveReadings::ElongationTareAllowed(double elongationAverage) const
 {
     // The untared reading is what the new tare will be; adding the old tare would refuse a second
     // tare at the same place.
-    const double maximum = calibration_.channels[elongationChannel].maxValue;
-    if (!(maximum > 0) || !std::isfinite(maximum))
-        return false;
-    const double d = elongationAverage / maximum;
-    return -TareLimit <= d && d <= TareLimit;
+    return WithinElongationTareLimit(elongationAverage, calibration_.channels[elongationChannel].maxValue);
 }
 
 void LiveReadings::TareElongation(double elongationAverage)

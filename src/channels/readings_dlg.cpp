@@ -20,7 +20,6 @@ const char *const TimerFailureText =
     "Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie.";
 const char *const ForceTareQuestion = "Czy na pewno tarować pomiar siły?";
 const char *const ElongationTareQuestion = "Czy na pewno tarować pomiar wydłużenia?";
-const char *const ElongationTareRefused = "Wydłużenie poza dopuszczalnym zakresem (±10% zakresu)!";
 
 } // namespace
 
@@ -35,14 +34,6 @@ CReadingsDlg::CReadingsDlg(QWidget *parent, CalibrationSet &calibration, CAcquis
     setWindowTitle(QStringLiteral("Kalibracja"));
     auto *layout = new QHBoxLayout(this);
 
-    auto makeButton = [&](QWidget *owner, const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, owner);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        return b;
-    };
-
     auto *left = new QVBoxLayout;
     auto *values = new QGroupBox(QStringLiteral("Aktualne wartości"), this);
     values->setObjectName(QStringLiteral("values"));
@@ -56,16 +47,15 @@ CReadingsDlg::CReadingsDlg(QWidget *parent, CalibrationSet &calibration, CAcquis
         valuesLayout->addWidget(panel);
         return panel;
     };
-    forceControl_ = makePanel(QStringLiteral("F"), readings_ids::ForcePanel, "forcePanel");
-    elongationControl_ = makePanel(QStringLiteral("A"), readings_ids::ElongationPanel, "elongationPanel");
+    forceControl_ = makePanel(QStringLiteral("F"), cmd::ReadingsForcePanel, "forcePanel");
+    elongationControl_ = makePanel(QStringLiteral("A"), cmd::ReadingsElongationPanel, "elongationPanel");
     left->addWidget(values);
     auto *display = new QHBoxLayout;
-    QPushButton *start = makeButton(this, QStringLiteral("Start aktualizacji <S>"),
-                                    readings_ids::StartDisplay, "startDisplay");
-    start->setEnabled(false);
-    display->addWidget(start);
-    display->addWidget(
-        makeButton(this, QStringLiteral("Stop aktualizacji <T>"), readings_ids::StopDisplay, "stopDisplay"));
+    AddCommandButton(display, QStringLiteral("Start aktualizacji <S>"), cmd::ReadingsResume,
+                     QStringLiteral("startDisplay"))
+        ->setEnabled(false);
+    AddCommandButton(display, QStringLiteral("Stop aktualizacji <T>"), cmd::ReadingsFreeze,
+                     QStringLiteral("stopDisplay"));
     left->addLayout(display);
     layout->addLayout(left);
 
@@ -77,37 +67,37 @@ CReadingsDlg::CReadingsDlg(QWidget *parent, CalibrationSet &calibration, CAcquis
         group->setObjectName(QString::fromLatin1(objectName));
         group->setProperty("controlId", id);
         auto *row = new QHBoxLayout(group);
-        row->addWidget(makeButton(group, tare, tareId, tareName));
-        row->addWidget(makeButton(group, calibrate, calibrateId, calibrateName));
+        AddCommandButton(row, tare, tareId, QString::fromLatin1(tareName));
+        AddCommandButton(row, calibrate, calibrateId, QString::fromLatin1(calibrateName));
         right->addWidget(group);
         return group;
     };
-    forceGroup_ = makeGroup(QStringLiteral("Siła"), readings_ids::ForceGroup, "forceGroup",
-                            QStringLiteral("Wyzeruj <F5>"), readings_ids::TareForce, "tareForce",
-                            QStringLiteral("Kalibruj <F6>"), readings_ids::CalibrateForce, "calibrateForce");
+    forceGroup_ = makeGroup(QStringLiteral("Siła"), cmd::ReadingsForceGroup, "forceGroup",
+                            QStringLiteral("Wyzeruj <F5>"), cmd::ReadingsForceTare, "tareForce",
+                            QStringLiteral("Kalibruj <F6>"), cmd::ReadingsForceCalibration, "calibrateForce");
     elongationGroup_ =
-        makeGroup(QStringLiteral("Wydłużenie"), readings_ids::ElongationGroup, "elongationGroup",
-                  QStringLiteral("Wyzeruj <F7>"), readings_ids::TareElongation, "tareElongation",
-                  QStringLiteral("Kalibruj <F8>"), readings_ids::CalibrateElongation, "calibrateElongation");
+        makeGroup(QStringLiteral("Wydłużenie"), cmd::ReadingsElongationGroup, "elongationGroup",
+                  QStringLiteral("Wyzeruj <F7>"), cmd::ReadingsElongationTare, "tareElongation",
+                  QStringLiteral("Kalibruj <F8>"), cmd::ReadingsElongationCalibration, "calibrateElongation");
     right->addStretch();
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(makeButton(this, QStringLiteral("Powrót <Esc>"), IdCancel, "back"));
-    bottom->addWidget(makeButton(this, QStringLiteral("Pomoc <F1>"), IdHelp, "help"));
+    AddCommandButton(bottom, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
+    AddCommandButton(bottom, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     right->addLayout(bottom);
     layout->addLayout(right);
 
-    OnCommand(readings_ids::StopDisplay, [this] {
+    OnCommand(cmd::ReadingsFreeze, [this] {
         if (readings_.displayRunning)
             SetDisplayRunning(false);
     });
-    OnCommand(readings_ids::StartDisplay, [this] {
+    OnCommand(cmd::ReadingsResume, [this] {
         if (!readings_.displayRunning)
             SetDisplayRunning(true);
     });
-    OnCommand(readings_ids::TareForce, [this] { OnTareForce(); });
-    OnCommand(readings_ids::TareElongation, [this] { OnTareElongation(); });
-    OnCommand(readings_ids::CalibrateForce, [this] { OnCalibrate(true); });
-    OnCommand(readings_ids::CalibrateElongation, [this] { OnCalibrate(false); });
+    OnCommand(cmd::ReadingsForceTare, [this] { OnTareForce(); });
+    OnCommand(cmd::ReadingsElongationTare, [this] { OnTareElongation(); });
+    OnCommand(cmd::ReadingsForceCalibration, [this] { OnCalibrate(true); });
+    OnCommand(cmd::ReadingsElongationCalibration, [this] { OnCalibrate(false); });
     // Enter must not close the window.
     OnCommand(IdOk, [] {});
 }
@@ -143,10 +133,10 @@ void CReadingsDlg::OnTimer(int id)
     if (id != UpdateTimer)
         return;
     // Cleared before the values are read, so an average arriving meanwhile is kept for the next tick.
-    if (acquisition_.averageReady.exchange(0) == 0)
+    double average[3];
+    if (!acquisition_.TakeLiveAverage(average))
         return;
-    readings_.TakeAverage(acquisition_.liveAverage[0].load(), acquisition_.liveAverage[1].load(),
-                          acquisition_.liveAverage[2].load());
+    readings_.TakeAverage(average[0], average[1], average[2]);
     if (readings_.displayRunning)
         DrawPanels();
 }
@@ -170,8 +160,8 @@ bool CReadingsDlg::eventFilter(QObject *watched, QEvent *event)
 
 void CReadingsDlg::SetDisplayRunning(bool running)
 {
-    QAbstractButton *start = ButtonFor(readings_ids::StartDisplay);
-    QAbstractButton *stop = ButtonFor(readings_ids::StopDisplay);
+    QAbstractButton *start = ButtonFor(cmd::ReadingsResume);
+    QAbstractButton *stop = ButtonFor(cmd::ReadingsFreeze);
     QAbstractButton *from = running ? start : stop;
     QAbstractButton *to = running ? stop : start;
     const bool hadFocus = from->hasFocus();
@@ -189,16 +179,15 @@ void CReadingsDlg::OnTareForce()
 {
     if (ShowMessage(this, QString::fromUtf8(ForceTareQuestion), windowTitle(), MessageIcon::Question,
                     MessageButtons::YesNo, IdNo) == IdYes)
-        readings_.TareForce(acquisition_.liveAverage[0].load());
+        readings_.TareForce(acquisition_.LiveAverage(0));
 }
 
 void CReadingsDlg::OnTareElongation()
 {
-    const double reading =
-        readings_.ElongationOf(acquisition_.liveAverage[1].load(), acquisition_.liveAverage[2].load());
+    const double reading = readings_.ElongationOf(acquisition_.LiveAverage(1), acquisition_.LiveAverage(2));
     const QString title = QString::fromUtf8(MainCaption);
     if (!readings_.ElongationTareAllowed(reading)) {
-        ShowMessage(this, QString::fromUtf8(ElongationTareRefused), title, MessageIcon::Error);
+        ShowMessage(this, QString::fromUtf8(ElongationTareRefusedText), title, MessageIcon::Error);
         return;
     }
     if (ShowMessage(this, QString::fromUtf8(ElongationTareQuestion), title, MessageIcon::Question,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/live_readings.h"
+#include "channels/readings_ids.h"
 #include "charts/reading_panel_widget.h"
 #include "platform/modal_dialog.h"
 
@@ -12,20 +13,6 @@ namespace hk240 {
 
 class CAcquisition;
 class ChartWidget;
-
-// Command and control ids of the live readings window.
-namespace readings_ids {
-constexpr int StartDisplay = 1009;
-constexpr int StopDisplay = 1014;
-constexpr int TareForce = 1010;
-constexpr int CalibrateForce = 1011;
-constexpr int TareElongation = 1013;
-constexpr int CalibrateElongation = 1012;
-constexpr int ForcePanel = 1006;
-constexpr int ElongationPanel = 1007;
-constexpr int ForceGroup = 1023;
-constexpr int ElongationGroup = 1024;
-} // namespace readings_ids
 
 // "Kalibracja": live force and elongation of the chosen channels with this window's own tares, and
 // the calibration dialogs of both channels. The engine samples while the window is open.

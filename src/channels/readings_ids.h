@@ -10,4 +10,10 @@ constexpr int ReadingsElongationCalibration = 1012; // "Kalibruj <F8>"
 constexpr int ReadingsElongationTare = 1013;        // "Wyzeruj <F7>" of the elongation
 constexpr int ReadingsFreeze = 1014;                // "Stop aktualizacji <T>"
 
+// Its controls beyond the buttons.
+constexpr int ReadingsForcePanel = 1006;
+constexpr int ReadingsElongationPanel = 1007;
+constexpr int ReadingsForceGroup = 1023;
+constexpr int ReadingsElongationGroup = 1024;
+
 } // namespace hk240::cmd

@@ -62,17 +62,9 @@ CSummaryChartDlg::CSummaryChartDlg(QWidget *parent, const ChartWindowContext &co
     side->addWidget(new ChartNavigationWidget(*this, this));
     side->addStretch();
     auto *buttons = new QHBoxLayout;
-    auto *close = new QPushButton(QStringLiteral("Koniec <Esc>"), this);
-    close->setObjectName(QStringLiteral("close"));
-    close->setAutoDefault(false);
-    auto *help = new QPushButton(QStringLiteral("Pomoc <F1>"), this);
-    help->setObjectName(QStringLiteral("help"));
-    help->setAutoDefault(false);
-    buttons->addWidget(close);
-    buttons->addWidget(help);
+    AddCommandButton(buttons, QStringLiteral("Koniec <Esc>"), IdCancel, QStringLiteral("close"));
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     side->addLayout(buttons);
-    AddButton(close, IdCancel);
-    AddButton(help, IdHelp);
     ButtonFor(cmd::ChartAutomaticEvaluation)->setEnabled(false);
 
     chart_ = new ChartWidget(this, QStringLiteral("Wykres"));

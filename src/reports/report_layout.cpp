@@ -1,5 +1,6 @@
 #include "reports/report_layout.h"
 
+#include "channels/channel_calibration.h"
 #include "charts/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/cp1250.h"
@@ -146,30 +147,24 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
         depth += Line;
     }
 
-    const bool encoder = series.elongationChannel == 3;
+    const bool encoder = series.elongationChannel == EncoderChannel;
     t.push_back(Box(0, FooterTop, ContentWidth, FooterTop + Line, Body, Left,
                     "Typ urządzenia:" + Text(config.machineType) + " " + Text(config.machineSerialNumber)));
     t.push_back(Box(0, FooterTop, ContentWidth, FooterTop + Line, Body, Right,
                     encoder ? "Typ urządzenia: enkoder" : "Typ urządzenia: ekstensometr"));
-    static const char *const forceRanges[] = {
-        "\nZakres siły: 1000 kN\nDziałka elementarna siły: 0,1 kN",
-        "\nZakres siły: 400 kN\nDziałka elementarna siły: 0,02 kN",
-        "\nZakres siły: 200 kN\nDziałka elementarna siły: 0,01 kN",
-        "\nZakres siły: 100 kN\nDziałka elementarna siły: 0,01 kN",
-    };
-    static const char *const elongationRanges[] = {
-        "\nZakres wydłużenia: 37,5 mm\nDziałka elementarna wydłużenia: 0,01 mm",
-        "\nZakres wydłużenia: 25,0 mm\nDziałka elementarna wydłużenia: 0,005 mm",
-        "\nZakres wydłużenia: 12,5 mm\nDziałka elementarna wydłużenia: 0,002 mm",
-        "\nZakres wydłużenia: 100 mm\nDziałka elementarna wydłużenia: 0,001 mm",
-    };
     std::string maker = "Wytwórca: " + Text(config.machineMaker);
-    if (series.forceChannel >= 4 && series.forceChannel <= 7)
-        maker += forceRanges[series.forceChannel - 4];
+    if (IsForceChannel(series.forceChannel)) {
+        const ChannelInfo &range = ChannelTable(series.forceChannel);
+        maker += std::string("\nZakres siły: ") + range.rangeLabel +
+                 "\nDziałka elementarna siły: " + range.stepLabel;
+    }
     std::string sensor =
         "Nr fabryczny:" + (encoder ? Text(config.encoderName) : Text(config.extensometerName));
-    if (series.elongationChannel >= 0 && series.elongationChannel <= 3)
-        sensor += elongationRanges[series.elongationChannel];
+    if (IsElongationChannel(series.elongationChannel)) {
+        const ChannelInfo &range = ChannelTable(series.elongationChannel);
+        sensor += std::string("\nZakres wydłużenia: ") + range.rangeLabel +
+                  "\nDziałka elementarna wydłużenia: " + range.stepLabel;
+    }
     const int threeLines = FooterTop + Line + 3 * Line;
     t.push_back(Box(0, FooterTop + Line, ContentWidth, threeLines, Body, Left, maker, false));
     t.push_back(Box(0, FooterTop + Line, ContentWidth, threeLines, Body, Right, sensor, false));

@@ -139,14 +139,11 @@ void PutHeader(ProtocolOutput &out, const SeriesData &series)
     description += "\n\n";
     out.Put(description);
 
-    static constexpr const char *ElongationRanges[] = {
-        "Zakres pomiaru wydłużenia:\t\t37,5 mm\nDziałka elementarna pomiaru wydłużenia:\t0,01 mm\n\n",
-        "Zakres pomiaru wydłużenia:\t\t25,0 mm\nDziałka elementarna pomiaru wydłużenia:\t0,005 mm\n\n",
-        "Zakres pomiaru wydłużenia:\t\t12,5 mm\nDziałka elementarna pomiaru wydłużenia:\t0,002 mm\n\n",
-        "Zakres pomiaru wydłużenia:\t\t100 mm\nDziałka elementarna pomiaru wydłużenia:\t0,001 mm\n\n",
-    };
-    if (IsElongationChannel(series.elongationChannel))
-        out.PutText(ElongationRanges[series.elongationChannel]);
+    if (IsElongationChannel(series.elongationChannel)) {
+        const ChannelInfo &sensor = ChannelTable(series.elongationChannel);
+        out.PutText(std::string("Zakres pomiaru wydłużenia:\t\t") + sensor.rangeLabel +
+                    "\nDziałka elementarna pomiaru wydłużenia:\t" + sensor.stepLabel + "\n\n");
+    }
 
     static constexpr const char *ForceRanges[] = {
         "Zakres pomiaru siły:\t\t\t1000 kN\nDziałka elementarna pomiaru siły:\t0,1 kN\n\n",
@@ -236,7 +233,8 @@ void PutSample(ProtocolOutput &out, const SeriesData &series, const SampleRecord
     PutValueLine(out, "Wartość Ax:\t\t\t", sample.elongationAx > 0.0, "%.02lf",
                  RoundToHundredth(sample.elongationAx), " %");
     // The encoder's elongation is too coarse for a modulus.
-    PutValueLine(out, "Wartość E:\t\t\t", sample.modulusE != 0.0 && series.elongationChannel != EncoderChannel, "%.01lf",
+    PutValueLine(out, "Wartość E:\t\t\t",
+                 sample.modulusE != 0.0 && series.elongationChannel != EncoderChannel, "%.01lf",
                  RoundToTenth(sample.modulusE), " GPa");
     PutValueLine(out, "Wartość Rm:\t\t\t", true, "%.01lf", DisplayedTensileStrength(sample), " MPa");
     PutValueLine(out, "Wartość Rp0,05:\t\t\t", sample.stressP005 != 0.0, "%.01lf", sample.stressP005, " MPa");

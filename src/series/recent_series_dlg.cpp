@@ -28,17 +28,10 @@ CRecentSeriesDlg::CRecentSeriesDlg(QWidget *parent, const AcceleratorTable *acce
     layout->addWidget(list_, 1);
 
     auto *side = new QVBoxLayout;
-    auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        side->addWidget(b);
-        return b;
-    };
-    addButton(QStringLiteral("Kontynuacja <F12>"), IdOk, "continue")->setDefault(true);
-    addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    AddCommandButton(side, QStringLiteral("Kontynuacja <F12>"), IdOk, QStringLiteral("continue"))
+        ->setDefault(true);
+    AddCommandButton(side, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
+    AddCommandButton(side, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     side->addStretch();
     layout->addLayout(side);
 

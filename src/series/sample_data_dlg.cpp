@@ -1,5 +1,6 @@
 #include "series/sample_data_dlg.h"
 
+#include "channels/channel_calibration.h"
 #include "platform/clock.h"
 #include "platform/qt_text.h"
 #include "series/series_ids.h"
@@ -63,14 +64,14 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
     // Dane serii
     auto *seriesGroup = new QGroupBox(QStringLiteral("Dane serii"), this);
     auto *seriesGrid = new QGridLayout(seriesGroup);
-    heatNumber_ = AddEdit("heatNumber", static_cast<int>(sample_limits::HeatNumber));
-    testNumber_ = AddEdit("testNumber", static_cast<int>(sample_limits::TestNumber));
+    heatNumber_ = AddEdit("heatNumber", static_cast<int>(text_limits::HeatNumber));
+    testNumber_ = AddEdit("testNumber", static_cast<int>(text_limits::TestNumber));
     testDate_ = AddEdit("testDate", 32767);
-    characteristic_ = AddEdit("characteristic", static_cast<int>(sample_limits::Characteristic));
-    material_ = AddEdit("material", static_cast<int>(sample_limits::Material));
-    remarks1_ = AddEdit("remarks1", static_cast<int>(sample_limits::Remarks));
-    remarks2_ = AddEdit("remarks2", static_cast<int>(sample_limits::Remarks));
-    testedBy_ = AddEdit("testedBy", static_cast<int>(sample_limits::TestedBy));
+    characteristic_ = AddEdit("characteristic", static_cast<int>(text_limits::Characteristic));
+    material_ = AddEdit("material", static_cast<int>(text_limits::Material));
+    remarks1_ = AddEdit("remarks1", static_cast<int>(text_limits::Remarks));
+    remarks2_ = AddEdit("remarks2", static_cast<int>(text_limits::Remarks));
+    testedBy_ = AddEdit("testedBy", static_cast<int>(text_limits::TestedBy));
     int row = 0;
     auto addRow = [&](const char *label, QWidget *field) {
         seriesGrid->addWidget(Label(label, seriesGroup), row, 0);
@@ -98,7 +99,7 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
     // Dane próbki
     auto *sampleGroup = new QGroupBox(QStringLiteral("Dane próbki"), this);
     auto *sampleGrid = new QGridLayout(sampleGroup);
-    designation_ = AddEdit("designation", static_cast<int>(sample_limits::Designation));
+    designation_ = AddEdit("designation", static_cast<int>(text_limits::Designation));
     sampleGrid->addWidget(Label("Oznaczenie próbki:", sampleGroup), 0, 0);
     sampleGrid->addWidget(designation_, 0, 1, Qt::AlignLeft);
 
@@ -183,12 +184,12 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
     auto *measureGrid = new QGridLayout(measureGroup);
     forceRange_ = new QComboBox(measureGroup);
     forceRange_->setObjectName(QStringLiteral("forceRange"));
-    forceRange_->addItems({QStringLiteral("1000 kN"), QStringLiteral("400 kN"), QStringLiteral("200 kN"),
-                           QStringLiteral("100 kN")});
+    for (int c = FirstForceChannel; c <= LastForceChannel; ++c)
+        forceRange_->addItem(QString::fromUtf8(ChannelTable(c).rangeLabel));
     extensometerRange_ = new QComboBox(measureGroup);
     extensometerRange_->setObjectName(QStringLiteral("extensometerRange"));
-    extensometerRange_->addItems(
-        {QStringLiteral("37,5 mm"), QStringLiteral("25,0 mm"), QStringLiteral("12,5 mm")});
+    for (int c = 0; c < EncoderChannel; ++c)
+        extensometerRange_->addItem(QString::fromUtf8(ChannelTable(c).rangeLabel));
     extensometer_ = AddRadio(QStringLiteral("Ekstensometr:"), "extensometer");
     encoder_ = AddRadio(QStringLiteral("Enkoder"), "encoder");
     auto *sensorButtons = new QButtonGroup(this);
@@ -230,17 +231,9 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        buttons->addWidget(b);
-        return b;
-    };
-    addButton(QStringLiteral("Dalej <F12>"), IdOk, "next")->setDefault(true);
-    addButton(QStringLiteral("Anuluj <Esc>"), IdCancel, "cancel");
-    addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
+    AddCommandButton(buttons, QStringLiteral("Dalej <F12>"), IdOk, QStringLiteral("next"))->setDefault(true);
+    AddCommandButton(buttons, QStringLiteral("Anuluj <Esc>"), IdCancel, QStringLiteral("cancel"));
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     layout->addLayout(buttons);
 
     AddFocusCheck(heatNumber_, [this] { return LeaveHeatNumber(); });

@@ -258,9 +258,9 @@ std::optional<SampleEntry::Refusal> SampleEntry::Submit(const SampleEntryInput &
     if (series_.sampleCount < 0 || series_.sampleCount >= MaxSamplesPerSeries)
         return Refusal{SeriesFullText(series_), Field::None};
 
-    const std::string testDate = Take(in.testDate, sample_limits::TestDate);
+    const std::string testDate = Take(in.testDate, text_limits::TestDate);
     if (HeaderEditable()) {
-        const std::string heat = Take(in.heatNumber, sample_limits::HeatNumber);
+        const std::string heat = Take(in.heatNumber, text_limits::HeatNumber);
         if (heat.empty())
             return Refusal{BadHeatNumber, Field::HeatNumber};
         // F12 typed in the field skips its leave check; the name of a file must not depend on that.
@@ -272,10 +272,10 @@ std::optional<SampleEntry::Refusal> SampleEntry::Submit(const SampleEntryInput &
         if (SeriesFileExists(testDate, heat, paths_))
             return Refusal{SeriesExists, Field::HeatNumber};
         SetText(series_.heatNumber, heat);
-        SetText(series_.testNumber, Take(in.testNumber, sample_limits::TestNumber));
-        SetText(series_.characteristic, Take(in.characteristic, sample_limits::Characteristic));
+        SetText(series_.testNumber, Take(in.testNumber, text_limits::TestNumber));
+        SetText(series_.characteristic, Take(in.characteristic, text_limits::Characteristic));
         series_.crossSectionShape = in.shape == Rectangular || in.shape == Round ? in.shape : Arbitrary;
-        SetText(series_.material, Take(in.material, sample_limits::Material));
+        SetText(series_.material, Take(in.material, text_limits::Material));
         const int extensometer =
             in.extensometerIndex >= 0 && in.extensometerIndex < EncoderChannel ? in.extensometerIndex : 1;
         series_.elongationChannel = in.encoder ? EncoderChannel : extensometer;
@@ -288,7 +288,7 @@ std::optional<SampleEntry::Refusal> SampleEntry::Submit(const SampleEntryInput &
     SampleRecord &target = series_.samples[series_.sampleCount];
     TakeChannelRecords(target, series_, calibration_);
 
-    const std::string designation = Take(in.designation, sample_limits::Designation);
+    const std::string designation = Take(in.designation, text_limits::Designation);
     if (designation.empty())
         return Refusal{BadDesignation, Field::Designation};
     if (FindDesignation(series_, designation) >= 0)
@@ -336,9 +336,9 @@ std::optional<SampleEntry::Refusal> SampleEntry::Submit(const SampleEntryInput &
     if (!IsTestDateText(testDate))
         return Refusal{BadTestDate, Field::TestDate};
     SetText(series_.testDate, testDate);
-    SetText(series_.remarks1, Take(in.remarks1, sample_limits::Remarks));
-    SetText(series_.remarks2, Take(in.remarks2, sample_limits::Remarks));
-    SetText(series_.testedBy, Take(in.testedBy, sample_limits::TestedBy));
+    SetText(series_.remarks1, Take(in.remarks1, text_limits::Remarks));
+    SetText(series_.remarks2, Take(in.remarks2, text_limits::Remarks));
+    SetText(series_.testedBy, Take(in.testedBy, text_limits::TestedBy));
     StoreChartSettings(series_, chart_);
     return std::nullopt;
 }

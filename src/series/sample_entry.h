@@ -11,16 +11,8 @@
 
 namespace hk240 {
 
-// Entry limits of the sample data fields, in bytes of code page 1250.
+// Widths of the sample data number boxes, in characters; the text fields take text_limits.
 namespace sample_limits {
-constexpr size_t HeatNumber = 20;
-constexpr size_t TestNumber = 40;
-constexpr size_t TestDate = 12;
-constexpr size_t Characteristic = 60;
-constexpr size_t Material = 40;
-constexpr size_t Remarks = 40;
-constexpr size_t TestedBy = 40;
-constexpr size_t Designation = 10;
 constexpr int DimensionEdit = 5;
 constexpr int AreaEdit = 7;
 constexpr int GaugeLengthEdit = 6;

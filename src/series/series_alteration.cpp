@@ -74,7 +74,7 @@ std::string SeriesAlterationMessage(SeriesAlteration result, std::string_view fi
     case SeriesAlteration::CompanionFailed:
         return WithName(CompanionNotMadeText, filePath);
     case SeriesAlteration::SaveFailed:
-        return SeriesNotSavedText;
+        return std::string(SeriesSaveErrorText) + SeriesUnchangedText;
     case SeriesAlteration::SavedCompanionKept:
     case SeriesAlteration::NotAltered:
         break;

@@ -86,29 +86,9 @@ void AssignSample(SampleRecord &target, const SampleRecord &source)
 
 void ResetSeries(SeriesData &series, std::string_view testedBy)
 {
-    series.isNew = 1;
-    SetText(series.filePath, "");
-    SetText(series.heatNumber, "");
-    SetText(series.testNumber, "");
-    SetText(series.characteristic, "");
-    SetText(series.material, "");
-    SetText(series.remarks1, "");
-    SetText(series.remarks2, "");
-    SetText(series.description, "");
+    static_cast<SeriesHeader &>(series) = SeriesHeader{};
     SetText(series.testDate, TodayText());
-    series.crossSectionShape = Round;
     SetText(series.testedBy, testedBy);
-    series.humidity = -1.0;
-    series.temperature = -1000.0;
-    series.elongationChannel = EncoderChannel;
-    series.forceChannel = Force200kNChannel;
-    series.xScaleIndex = 2;
-    series.yScaleIndex = 2;
-    series.xQuantity = PercentElongation;
-    series.yQuantity = Force;
-    series.printXAxisLength = 0.0;
-    series.printYAxisLength = 0.0;
-    series.sampleCount = 0;
 }
 
 double ComputeArea(std::int32_t shape, double dimension1, double dimension2)

@@ -2,6 +2,7 @@
 
 #include "channels/channel_calibration.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -118,7 +119,8 @@ template <class Visit> constexpr void ForEachSampleCurve(Visit &&visit)
 // Deep copy of every field and of all five arrays in full.
 void AssignSample(SampleRecord &target, const SampleRecord &source);
 
-struct SeriesData
+// A series' header: everything but the specimens. Its initial values are the header of a new series.
+struct SeriesHeader
 {
     std::uint8_t isNew = 1;
     char filePath[257] = {};
@@ -143,8 +145,28 @@ struct SeriesData
     double printXAxisLength = 0;
     double printYAxisLength = 0;
     std::int32_t sampleCount = 0;
+};
+
+struct SeriesData : SeriesHeader
+{
     SampleRecord samples[MaxSamplesPerSeries];
 };
+
+// Text limits in bytes of code page 1250, taken from the record buffers (a text and its terminator).
+// The material's buffer is wider than the 40 bytes a series file and the entry take.
+namespace text_limits {
+constexpr size_t HeatNumber = sizeof(SeriesData::heatNumber) - 1;
+constexpr size_t TestNumber = sizeof(SeriesData::testNumber) - 1;
+constexpr size_t TestDate = sizeof(SeriesData::testDate) - 1;
+constexpr size_t Characteristic = sizeof(SeriesData::characteristic) - 1;
+constexpr size_t Material = 40;
+constexpr size_t Remarks = sizeof(SeriesData::remarks1) - 1;
+constexpr size_t TestedBy = sizeof(SeriesData::testedBy) - 1;
+constexpr size_t Description = sizeof(SeriesData::description) - 1;
+constexpr size_t Designation = sizeof(SampleRecord::designation) - 1;
+static_assert(sizeof(SeriesData::remarks2) == sizeof(SeriesData::remarks1));
+static_assert(Material < sizeof(SeriesData::material));
+} // namespace text_limits
 
 // Makes `series` a new, empty series; `testedBy` is the logged-in user's full name (code page 1250).
 // The specimen slots keep their contents.

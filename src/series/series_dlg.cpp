@@ -60,7 +60,7 @@ QTextEdit *CharacteristicBox(QWidget *parent, const QString &objectName)
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QFontMetricsF metrics(box->font());
-    const int perLine = static_cast<int>((sample_limits::Characteristic + 1) / 2);
+    const int perLine = static_cast<int>((text_limits::Characteristic + 1) / 2);
     const double margins = 2.0 * (box->document()->documentMargin() + box->frameWidth()) + 2.0;
     box->setMinimumWidth(
         static_cast<int>(std::ceil(metrics.horizontalAdvance(QString(perLine, u'W')) + margins)));
@@ -233,18 +233,14 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     layout->addWidget(samplesGroup);
 
     auto *buttons = new QHBoxLayout;
-    auto *summary = Button(this, QStringLiteral("Wykres zbiorczy <Alt+~>"), "summaryChart");
-    auto *saveText = Button(this, QStringLiteral("Zapisz do pliku tekstowego <F9>"), "saveText");
-    auto *help = Button(this, QStringLiteral("Pomoc <F1>"), "help");
-    auto *back = Button(this, QStringLiteral("Powrót <Esc>"), "back");
-    for (QPushButton *b : {summary, saveText, help, back})
-        buttons->addWidget(b);
-    buttons->insertStretch(2);
+    AddCommandButton(buttons, QStringLiteral("Wykres zbiorczy <Alt+~>"), cmd::SeriesSummaryChart,
+                     QStringLiteral("summaryChart"));
+    AddCommandButton(buttons, QStringLiteral("Zapisz do pliku tekstowego <F9>"), cmd::SeriesSaveText,
+                     QStringLiteral("saveText"));
+    buttons->addStretch();
+    AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
+    AddCommandButton(buttons, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
     layout->addLayout(buttons);
-    AddButton(summary, cmd::SeriesSummaryChart);
-    AddButton(saveText, cmd::SeriesSaveText);
-    AddButton(help, IdHelp);
-    AddButton(back, IdCancel);
 
     OnCommand(cmd::SeriesSummaryChart, [this] { OnSummaryChart(); });
     OnCommand(cmd::SeriesSaveText, [this] { OnSaveText(); });

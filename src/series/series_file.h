@@ -19,15 +19,19 @@ constexpr char Magic11[] = "HK11";
 constexpr char Magic12[] = "HK12";
 constexpr size_t MagicSize = 4;
 constexpr size_t PointRecordSize = 20; // five int32: A, L, t [ms], F, R
-constexpr size_t MaxHeatNumber = 20;
-constexpr size_t MaxTestNumber = 40;
-constexpr size_t MaxTestDate = 12;
-constexpr size_t MaxCharacteristic = 60;
-constexpr size_t MaxMaterial = 40;
-constexpr size_t MaxRemarks = 40;
-constexpr size_t MaxTestedBy = 40;
-constexpr size_t MaxDescription = 1024;
-constexpr size_t MaxDesignation = 10;
+constexpr size_t MaxHeatNumber = text_limits::HeatNumber;
+constexpr size_t MaxTestNumber = text_limits::TestNumber;
+constexpr size_t MaxTestDate = text_limits::TestDate;
+constexpr size_t MaxCharacteristic = text_limits::Characteristic;
+constexpr size_t MaxMaterial = text_limits::Material;
+constexpr size_t MaxRemarks = text_limits::Remarks;
+constexpr size_t MaxTestedBy = text_limits::TestedBy;
+constexpr size_t MaxDescription = text_limits::Description;
+constexpr size_t MaxDesignation = text_limits::Designation;
+// The format's text lengths: a change of a record buffer must not change the files.
+static_assert(MaxHeatNumber == 20 && MaxTestNumber == 40 && MaxTestDate == 12 && MaxCharacteristic == 60 &&
+              MaxMaterial == 40 && MaxRemarks == 40 && MaxTestedBy == 40 && MaxDescription == 1024 &&
+              MaxDesignation == 10);
 constexpr size_t MaxHeaderSize = MagicSize + (1 + MaxHeatNumber) + (1 + MaxTestNumber) + (1 + MaxTestDate) +
                                  (1 + MaxCharacteristic) + 4 + (1 + MaxMaterial) + 2 * (1 + MaxRemarks) +
                                  (1 + MaxTestedBy) + (4 + MaxDescription) + 2 * 8 + 6 * 4 + 2 * 8 + 4;

@@ -14,7 +14,7 @@ inline constexpr const char *CompanionSaveRefusedText =
     "Aby zmienić dane należy wykonać\nkopię pliku z serią oraz zmienić jego nazwę.";
 inline constexpr const char *CompanionNotMadeText =
     "Nie można utworzyć pliku %1kopia !!!\n\nDane serii nie zostały zmienione.";
-inline constexpr const char *SeriesNotSavedText =
-    "Błąd zapisu pliku serii!\n\nDane serii nie zostały zmienione.";
+// Follows SeriesSaveErrorText when an alteration was not saved.
+inline constexpr const char *SeriesUnchangedText = "\n\nDane serii nie zostały zmienione.";
 
 } // namespace hk240

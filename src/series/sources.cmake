@@ -11,6 +11,7 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sample_entry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/description_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/curve_csv.cpp
 )
 
 list(APPEND HK240_UI_SOURCES

@@ -1,11 +1,12 @@
+#include "channels/channel_calibration.h"
 #include "platform/process_settings.h"
 #include "platform/x11_window_setup.h"
+#include "series/curve_csv.h"
 #include "simulator/curve_replay.h"
 #include "simulator/replay_input.h"
 #include "simulator/simulator_dlg.h"
 #include "simulator/simulator_icon_paint.h"
-#include "tool/curve_csv.h"
-#include "tool/tool_app.h"
+#include "tool/curve_file_options.h"
 #include "tool/tool_error.h"
 
 #include <CLI/CLI.hpp>
@@ -75,11 +76,11 @@ int main(int argc, char *argv[])
     cli.add_option("--calibration", o.calibrationPath,
                    "Turn kN and mm into input values with this hk240.par instead of the built-in defaults");
     cli.add_option("--force-channel", o.forceChannel,
-                   "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN")
+                   "Force range: " + RangeChoicesText(FirstForceChannel, LastForceChannel))
         ->check(CLI::Range(4, 7))
         ->default_val(6);
     cli.add_option("--elongation-channel", o.elongationChannel,
-                   "Elongation sensor: 0 = 37,5 mm, 1 = 25,0 mm, 2 = 12,5 mm, 3 = encoder")
+                   "Elongation sensor: " + RangeChoicesText(0, EncoderChannel - 1) + ", 3 = encoder")
         ->check(CLI::Range(0, 3))
         ->default_val(3);
     cli.add_option("--speed", o.speed, "Replay this many times faster than recorded")

@@ -2,8 +2,8 @@
 
 #include "acquisition/acquisition.h"
 #include "channels/channel_calibration.h"
+#include "series/curve_csv.h"
 #include "simulator/curve_replay.h"
-#include "tool/curve_csv.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,8 @@
-# The replay reads curve files with the tool's reader and options.
+# The replay reads curve files with the core's reader and the command-line options the tool names them
+# with (header only), not with the tool's library.
+find_package(CLI11 CONFIG REQUIRED)
 add_library(hk240_replay_lib STATIC ${CMAKE_CURRENT_LIST_DIR}/replay_input.cpp)
-target_link_libraries(hk240_replay_lib PUBLIC hk240_tool_lib)
+target_link_libraries(hk240_replay_lib PUBLIC hk240_core CLI11::CLI11)
 
 add_executable(hk240-ctrl ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(hk240-ctrl PRIVATE hk240_ui hk240_replay_lib)

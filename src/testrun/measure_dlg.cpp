@@ -6,6 +6,7 @@
 #include "charts/chart_widget.h"
 #include "charts/quantities.h"
 #include "platform/qt_text.h"
+#include "series/series_texts.h"
 #include "testrun/measure_ids.h"
 
 #include <QGroupBox>
@@ -84,12 +85,8 @@ CMeasureDlg::CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, 
     auto *buttonsBox = new QGroupBox(this);
     auto *buttons = new QVBoxLayout(buttonsBox);
     auto addButton = [&](const char *text, int id, const char *objectName) {
-        auto *b = new QPushButton(Utf8(text), buttonsBox);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
+        QPushButton *b = AddCommandButton(buttons, Utf8(text), id, QString::fromLatin1(objectName));
         b->setMinimumHeight(48);
-        AddButton(b, id);
-        buttons->addWidget(b);
         return b;
     };
     addButton("Rozpocznij pomiar <R>", cmd::MeasureStart, "start")->setDefault(true);
@@ -295,7 +292,7 @@ void CMeasureDlg::SaveAgain()
         return;
     }
     ShowButtons(IdCancel);
-    Error(SeriesSaveFailedText);
+    Error(SeriesSaveErrorText);
 }
 
 void CMeasureDlg::OnCancel()

@@ -72,17 +72,9 @@ CMeasureSettingsDlg::CMeasureSettingsDlg(QWidget *parent, const AcceleratorTable
     layout->addWidget(yGroup);
 
     auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("OK <F12>"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    AddButton(ok, IdOk);
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj <Esc>"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    AddButton(cancel, IdCancel);
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    AddCommandButton(buttons, QStringLiteral("OK <F12>"), IdOk, QStringLiteral("ok"))->setDefault(true);
+    AddCommandButton(buttons, QStringLiteral("Anuluj <Esc>"), IdCancel, QStringLiteral("cancel"));
     layout->addLayout(buttons);
 
     for (QRadioButton *radio : xRadios_)

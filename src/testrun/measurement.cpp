@@ -13,17 +13,8 @@ namespace hk240 {
 
 namespace {
 
-double MeanOf(const std::atomic<double> (&ring)[SamplesPerBlock])
-{
-    double sum = 0;
-    for (const auto &v : ring)
-        sum += v.load(std::memory_order_relaxed);
-    return sum / SamplesPerBlock;
-}
-
 constexpr int MinimumCurvePoints = 20;
-constexpr double ForceTareLimit = 20.0;     // kN
-constexpr double ElongationTareLimit = 0.1; // of the channel's range
+constexpr double ForceTareLimit = 20.0; // kN
 
 } // namespace
 
@@ -70,12 +61,10 @@ TestRun::~TestRun()
 
 int TestRun::Open(Sampling sampling)
 {
-    engine_.curve = CurveBuffer{Array(0), Array(1), Array(2), Array(3), Array(4)};
+    engine_.SetCurve(CurveBuffer{Array(0), Array(1), Array(2), Array(3), Array(4)});
     targetIndex_ = std::clamp(series_.sampleCount, 0, MaxSamplesPerSeries - 1);
     const SampleRecord &target = series_.samples[targetIndex_];
-    engine_.gaugeLength = target.gaugeLength;
-    engine_.crossSection = target.area;
-    engine_.percentStep = target.elongationResolution;
+    engine_.SetSpecimen(target.gaugeLength, target.area, target.elongationResolution);
     engine_.Reset();
     scales_.xMin = 0;
     scales_.yMin = 0;
@@ -88,7 +77,7 @@ int TestRun::Open(Sampling sampling)
     open_ = true;
     if (sampling == Sampling::Manual) {
         engine_.SetChannels(series_.elongationChannel, series_.forceChannel);
-        engine_.started.store(true);
+        engine_.Resume();
         return 0;
     }
     return engine_.Start(series_.elongationChannel, series_.forceChannel);
@@ -100,8 +89,8 @@ void TestRun::Close()
         return;
     open_ = false;
     engine_.Stop();
-    engine_.recording.store(false);
-    engine_.curve = CurveBuffer{};
+    engine_.SetRecording(false);
+    engine_.SetCurve(CurveBuffer{});
 }
 
 const double *TestRun::XValues() const
@@ -142,29 +131,29 @@ TickResult TestRun::Tick()
     TickResult result;
     double newestX = 0;
     double a = 0, l = 0, t = 0, f = 0, r = 0;
-    if (engine_.started.load() && engine_.GetLiveValues(a, l, t, f, r, stressRate_)) {
+    if (engine_.Started() && engine_.GetLiveValues(a, l, t, f, r, stressRate_)) {
         result.liveValues = true;
         result.texts = Texts(a, l, t, f, r);
         newestX = series_.xQuantity == Elongation ? l : series_.xQuantity == Time ? t : a;
-        if (engine_.rateReady != 0) {
+        if (engine_.TakeStressRateChange()) {
             result.rateChanged = true;
             result.rateText = FormatNumber("%.00lf", stressRate_);
-            engine_.rateReady = 0;
         }
     }
 
     if (engine_.DrainCurve()) {
         result.curveAdded = true;
-        const int count = engine_.curveCount;
+        const int count = engine_.CurveCount();
         if (scales_.xStep * 10 + scales_.xMin < newestX)
             scales_.AutoScaleX(XValues(), count);
-        const double reference =
-            series_.yQuantity == Stress ? engine_.maxForce * 1000 / engine_.crossSection : engine_.maxForce;
+        const double reference = series_.yQuantity == Stress
+                                     ? engine_.MaxForce() * 1000 / engine_.CrossSection()
+                                     : engine_.MaxForce();
         if (scales_.yStep * 10 + scales_.yMin < reference)
             scales_.AutoScaleY(YValues(), count);
     }
 
-    if (engine_.testEnded.load()) {
+    if (engine_.TestEnded()) {
         const TestRunState before = state_;
         result.elongationEnded = EndElongation() && before != TestRunState::ElongationEnded;
     }
@@ -176,7 +165,7 @@ std::size_t TestRun::RecordSamples(const double *elongation, const double *force
     if (StartRecording() != TareResult::Done)
         return 0;
     std::size_t recorded = 0;
-    while (recorded < count && engine_.recording.load()) {
+    while (recorded < count && engine_.Recording()) {
         const int block = static_cast<int>(std::min<std::size_t>(SamplesPerBlock, count - recorded));
         if (!engine_.RecordSamples(force + recorded, elongation + recorded, block))
             break;
@@ -190,35 +179,31 @@ TareResult TestRun::TareForce()
 {
     if (state_ != TestRunState::Ready)
         return TareResult::NotReady;
-    const double raw = MeanOf(engine_.rawRing[0]);
-    const double beforeTare = engine_.tare[0].load() + MeanOf(engine_.taredRing[0]);
+    const double raw = engine_.RawBlockMean(0);
+    const double beforeTare = engine_.Tare(0) + engine_.TaredBlockMean(0);
     if (beforeTare < -ForceTareLimit || beforeTare > ForceTareLimit)
         return TareResult::ForceOutOfRange;
-    engine_.tare[0].store(raw);
+    engine_.SetTare(0, raw);
     return TareResult::Done;
 }
 
-double TestRun::ElongationLimit() const
+bool ElongationTareAllowed(const SeriesData &series, const CalibrationSet &calibration, double reading)
 {
-    const int channel = series_.elongationChannel;
-    return IsValidChannel(channel) ? calibration_.channels[channel].maxValue : 0.0;
+    if (series.elongationChannel == EncoderChannel)
+        return true;
+    const int channel = series.elongationChannel;
+    return IsValidChannel(channel) &&
+           WithinElongationTareLimit(reading, calibration.channels[channel].maxValue);
 }
 
 TareResult TestRun::TareElongation()
 {
     if (state_ != TestRunState::Ready)
         return TareResult::NotReady;
-    if (series_.elongationChannel != EncoderChannel) {
-        // A range that is not positive comes only from a damaged calibration file: no tare can be checked.
-        const double range = ElongationLimit();
-        if (!(range > 0))
-            return TareResult::ElongationOutOfRange;
-        const double share = (engine_.tare[1].load() + MeanOf(engine_.taredRing[1])) / range;
-        if (share < -ElongationTareLimit || share > ElongationTareLimit)
-            return TareResult::ElongationOutOfRange;
-    }
-    engine_.tare[1].store(MeanOf(engine_.rawRing[1]));
-    engine_.tare[2].store(MeanOf(engine_.rawRing[2]));
+    if (!ElongationTareAllowed(series_, calibration_, engine_.Tare(1) + engine_.TaredBlockMean(1)))
+        return TareResult::ElongationOutOfRange;
+    engine_.SetTare(1, engine_.RawBlockMean(1));
+    engine_.SetTare(2, engine_.RawBlockMean(2));
     return TareResult::Done;
 }
 
@@ -227,10 +212,9 @@ TareResult TestRun::StartRecording()
     const TareResult tare = TareElongation();
     if (tare != TareResult::Done)
         return tare;
-    engine_.maxForce = 0;
-    engine_.elongationAtMaxForce = 0;
-    engine_.trackMaxForceAlways = false;
-    engine_.recording.store(true);
+    engine_.ClearMaxForce();
+    engine_.SetTrackMaxForceAlways(false);
+    engine_.SetRecording(true);
     buttons_ = TestRunButtons{false, true, false, false, true};
     state_ = TestRunState::Recording;
     return TareResult::Done;
@@ -244,10 +228,10 @@ bool TestRun::Live() const
 
 bool TestRun::EndElongation()
 {
-    if (!Live() || engine_.curveCount < MinimumCurvePoints)
+    if (!Live() || engine_.CurveCount() < MinimumCurvePoints)
         return false;
-    engine_.recording.store(false);
-    engine_.trackMaxForceAlways = true;
+    engine_.SetRecording(false);
+    engine_.SetTrackMaxForceAlways(true);
     buttons_.endElongation = false;
     state_ = TestRunState::ElongationEnded;
     return true;
@@ -257,10 +241,10 @@ FinishResult TestRun::Finish()
 {
     if (state_ == TestRunState::SaveFailed)
         return FinishResult::SaveAgain;
-    if (!Live() || engine_.curveCount < MinimumCurvePoints)
+    if (!Live() || engine_.CurveCount() < MinimumCurvePoints)
         return FinishResult::Nothing;
-    engine_.recording.store(false);
-    engine_.trackMaxForceAlways = false;
+    engine_.SetRecording(false);
+    engine_.SetTrackMaxForceAlways(false);
     buttons_.finish = false;
     buttons_.endElongation = false;
     state_ = TestRunState::Asking;
@@ -271,20 +255,20 @@ void TestRun::DeclineAcceptance()
 {
     if (state_ != TestRunState::Asking)
         return;
-    engine_.recording.store(true);
+    engine_.SetRecording(true);
     state_ = TestRunState::Resumed;
 }
 
 AbortResult TestRun::Abort()
 {
-    const bool running = engine_.recording.load() || engine_.trackMaxForceAlways;
+    const bool running = engine_.Recording() || engine_.TracksMaxForceAlways();
     return running ? AbortResult::Ask : AbortResult::Close;
 }
 
 void TestRun::ConfirmAbort()
 {
     engine_.Reset();
-    engine_.started.store(true);
+    engine_.Resume();
     buttons_ = TestRunButtons{};
     state_ = TestRunState::Ready;
 }
@@ -299,9 +283,9 @@ void TestRun::Accept()
                                target.curveF.get(), target.curveR.get()};
     for (int k = 0; k < 5; ++k)
         std::memcpy(arrays[k], Array(k), sizeof(double) * MaxCurvePoints);
-    target.pointCount = engine_.curveCount;
-    target.maxForce = engine_.maxForce;
-    target.elongationAtFm = engine_.elongationAtMaxForce;
+    target.pointCount = engine_.CurveCount();
+    target.maxForce = engine_.MaxForce();
+    target.elongationAtFm = engine_.ElongationAtMaxForce();
     if (series_.sampleCount < MaxSamplesPerSeries) {
         series_.sampleCount += 1;
         counted_ = true;

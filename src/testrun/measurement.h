@@ -68,12 +68,14 @@ enum class SaveResult { Saved, Failed };
 
 // Messages of the test, shown by the window with an error icon.
 constexpr const char *ForceTareRefusedText = "Siła poza dopuszczalnym zakresem (±20kN)!";
-constexpr const char *ElongationTareRefusedText = "Wydłużenie poza dopuszczalnym zakresem (±10% zakresu)!";
 constexpr const char *AcceptQuestionText = "Czy akceptujesz pomiar i chcesz wprowadzić go do serii ?";
 constexpr const char *AbortQuestionText = "Czy na pewno chcesz przerwać pomiar ?";
-constexpr const char *SeriesSaveFailedText = "Błąd zapisu pliku serii!";
 constexpr const char *TimerFailedText =
     "Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie.";
+
+// "Rozpocznij pomiar" tares the elongation at the untared `reading` [mm] only while the extensometer is
+// within ElongationTareLimit of its range from zero; the encoder is tared wherever it stands.
+bool ElongationTareAllowed(const SeriesData &series, const CalibrationSet &calibration, double reading);
 
 // The user-interface thread's half of one test over the acquisition engine: owns the five curve arrays
 // for its lifetime, drains the engine on every tick, rescales the live chart, and holds the rules of
@@ -127,7 +129,7 @@ public:
 
     TestRunState State() const { return state_; }
     const TestRunButtons &Buttons() const { return buttons_; }
-    int CurveCount() const { return engine_.curveCount; }
+    int CurveCount() const { return engine_.CurveCount(); }
     double XStep() const { return scales_.xStep; }
     double YStep() const { return scales_.yStep; }
     // The arrays the live chart draws, by the series' quantities.
@@ -145,7 +147,6 @@ private:
     double *Array(int k) const { return storage_.get() + static_cast<std::size_t>(k) * MaxCurvePoints; }
     LiveTexts Texts(double a, double l, double t, double f, double r) const;
     bool Live() const;
-    double ElongationLimit() const;
 
     CAcquisition &engine_;
     SeriesData &series_;

@@ -3,6 +3,7 @@
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
 #include "app/window_entries.h"
+#include "channels/channel_calibration.h"
 #include "channels/readings_dlg.h"
 
 #include <QComboBox>
@@ -14,16 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace hk240 {
-
-namespace {
-
-constexpr int DefaultForceItem = 2;        // "200 kN"
-constexpr int DefaultExtensometerItem = 1; // "25,0 mm"
-
-} // namespace
 
 CRangeSelectDlg::CRangeSelectDlg(QWidget *parent, const AcceleratorTable *keys, RunReadings runReadings)
     : ModalDialog(parent, keys), runReadings_(std::move(runReadings))
@@ -38,8 +30,8 @@ CRangeSelectDlg::CRangeSelectDlg(QWidget *parent, const AcceleratorTable *keys, 
     force_ = new QComboBox(forceGroup);
     force_->setObjectName(QStringLiteral("forceRange"));
     force_->setProperty("controlId", range_select_ids::ForceRange);
-    force_->addItems({QStringLiteral("1000 kN"), QStringLiteral("400 kN"), QStringLiteral("200 kN"),
-                      QStringLiteral("100 kN")});
+    for (int c = FirstForceChannel; c <= LastForceChannel; ++c)
+        force_->addItem(QString::fromUtf8(ChannelTable(c).rangeLabel));
     forceForm->addRow(QStringLiteral("Zakres pomiarowy:"), force_);
     choices->addWidget(forceGroup);
 
@@ -51,8 +43,8 @@ CRangeSelectDlg::CRangeSelectDlg(QWidget *parent, const AcceleratorTable *keys, 
     extensometer_ = new QComboBox(elongationGroup);
     extensometer_->setObjectName(QStringLiteral("extensometer"));
     extensometer_->setProperty("controlId", range_select_ids::Extensometer);
-    extensometer_->addItems(
-        {QStringLiteral("37,5 mm"), QStringLiteral("25,0 mm"), QStringLiteral("12,5 mm")});
+    for (int c = 0; c < EncoderChannel; ++c)
+        extensometer_->addItem(QString::fromUtf8(ChannelTable(c).rangeLabel));
     encoderChoice_ = new QRadioButton(QStringLiteral("Enkoder"), elongationGroup);
     encoderChoice_->setObjectName(QStringLiteral("encoderChoice"));
     encoderChoice_->setProperty("controlId", range_select_ids::EncoderChoice);
@@ -64,15 +56,8 @@ CRangeSelectDlg::CRangeSelectDlg(QWidget *parent, const AcceleratorTable *keys, 
     layout->addLayout(choices);
 
     auto *side = new QVBoxLayout;
-    auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setAutoDefault(false);
-        AddButton(b, id);
-        side->addWidget(b);
-    };
-    addButton(QStringLiteral("Dalej <F12>"), IdOk, "next");
-    addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
+    AddCommandButton(side, QStringLiteral("Dalej <F12>"), IdOk, QStringLiteral("next"));
+    AddCommandButton(side, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
     side->addStretch();
     layout->addLayout(side);
 
@@ -82,9 +67,10 @@ CRangeSelectDlg::CRangeSelectDlg(QWidget *parent, const AcceleratorTable *keys, 
 
 void CRangeSelectDlg::OnInitDialog()
 {
-    extensometerChoice_->setChecked(true);
-    force_->setCurrentIndex(DefaultForceItem);
-    extensometer_->setCurrentIndex(DefaultExtensometerItem);
+    const RangeChoice opening;
+    (opening.encoder ? encoderChoice_ : extensometerChoice_)->setChecked(true);
+    force_->setCurrentIndex(opening.forceRange);
+    extensometer_->setCurrentIndex(opening.extensometer);
     ApplyChoice();
 }
 
@@ -93,14 +79,19 @@ void CRangeSelectDlg::ApplyChoice()
     extensometer_->setEnabled(extensometerChoice_->isChecked());
 }
 
+RangeChoice CRangeSelectDlg::Selection() const
+{
+    return RangeChoice{force_->currentIndex(), extensometer_->currentIndex(), encoderChoice_->isChecked()};
+}
+
 int CRangeSelectDlg::ForceChannel() const
 {
-    return FirstForceChannel + std::max(force_->currentIndex(), 0);
+    return Selection().ForceChannel();
 }
 
 int CRangeSelectDlg::ElongationChannel() const
 {
-    return encoderChoice_->isChecked() ? EncoderChannel : std::max(extensometer_->currentIndex(), 0);
+    return Selection().ElongationChannel();
 }
 
 void CRangeSelectDlg::OnOK()
@@ -111,7 +102,7 @@ void CRangeSelectDlg::OnOK()
 
 int RunRangeSelectionWindow(AppState &state, QWidget *parent)
 {
-    const std::string calibrationPath = state.workingDirectory + "hk240.par";
+    const std::string calibrationPath = state.Paths().Calibration();
     CRangeSelectDlg dialog(parent, state.Accelerators(OkCancelTable),
                            [&state, &calibrationPath, &dialog](int forceChannel, int elongationChannel) {
                                CReadingsDlg readings(&dialog, state.calibration, state.acquisition,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modal_dialog.h"
+#include "testrun/range_select.h"
 
 #include <functional>
 
@@ -37,6 +38,7 @@ protected:
 
 private:
     void ApplyChoice();
+    RangeChoice Selection() const;
 
     RunReadings runReadings_;
     QComboBox *force_;

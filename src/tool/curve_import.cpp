@@ -107,7 +107,7 @@ std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const
     }
     concerned = o.seriesPath.empty() ? &o.curvePath : &o.seriesPath;
 
-    const std::string designation = TakeText(o.designation, sample_limits::Designation, "--designation");
+    const std::string designation = TakeText(o.designation, text_limits::Designation, "--designation");
     if (designation.empty())
         throw ToolError("--designation: empty");
     if (!o.gaugeLength)
@@ -117,11 +117,11 @@ std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const
     seriesPath = o.seriesPath;
     std::optional<std::string> heatText;
     if (o.heatNumber) {
-        heatText = TakeText(*o.heatNumber, sample_limits::HeatNumber, "--heat-number");
+        heatText = TakeText(*o.heatNumber, text_limits::HeatNumber, "--heat-number");
         CheckHeatNumber(*heatText);
     }
     const std::string testDate =
-        o.testDate ? TakeText(*o.testDate, sample_limits::TestDate, "--test-date") : TodayText();
+        o.testDate ? TakeText(*o.testDate, text_limits::TestDate, "--test-date") : TodayText();
     if (!IsTestDateText(testDate))
         throw ToolError("--test-date: a day written as YYYY-MM-DD");
     if (seriesPath.empty()) {
@@ -183,18 +183,18 @@ std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const
         if (series->sampleCount >= MaxSamplesPerSeries)
             throw ToolError(AtLine(seriesPath, 0, "the series holds ten specimens already"));
     }
-    SetOrCompare(*series, series->testNumber, o.testNumber, sample_limits::TestNumber, "--test-number");
-    SetOrCompare(*series, series->characteristic, o.characteristic, sample_limits::Characteristic,
+    SetOrCompare(*series, series->testNumber, o.testNumber, text_limits::TestNumber, "--test-number");
+    SetOrCompare(*series, series->characteristic, o.characteristic, text_limits::Characteristic,
                  "--characteristic");
-    SetOrCompare(*series, series->material, o.material, sample_limits::Material, "--material");
+    SetOrCompare(*series, series->material, o.material, text_limits::Material, "--material");
     // Taken anew for every specimen, as the sample data dialog does.
     SetText(series->testDate, testDate);
     if (o.remarks1)
-        SetText(series->remarks1, TakeText(*o.remarks1, sample_limits::Remarks, "--remarks1"));
+        SetText(series->remarks1, TakeText(*o.remarks1, text_limits::Remarks, "--remarks1"));
     if (o.remarks2)
-        SetText(series->remarks2, TakeText(*o.remarks2, sample_limits::Remarks, "--remarks2"));
+        SetText(series->remarks2, TakeText(*o.remarks2, text_limits::Remarks, "--remarks2"));
     if (o.testedBy)
-        SetText(series->testedBy, TakeText(*o.testedBy, sample_limits::TestedBy, "--tested-by"));
+        SetText(series->testedBy, TakeText(*o.testedBy, text_limits::TestedBy, "--tested-by"));
 
     if (FindDesignation(*series, designation) >= 0)
         throw ToolError("--designation: the series has a specimen \"" + Cp1250ToUtf8(designation) +
@@ -234,10 +234,9 @@ std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const
     const CurveCsvOptions csv = ReaderOptions(o.file, gaugeLength);
     const ExternalCurve curve = ReadCurveCsv(o.curvePath, csv);
     ResampledCurve samples = ResampleCurve(curve, SamplePeriod, MaxTrackPoints);
-    // "Rozpocznij pomiar" tares the elongation with the block the engine holds, refusing a sensor
-    // further than 10 % of its range from zero (the encoder has no such check).
+    // "Rozpocznij pomiar" tares the elongation with the block the engine holds, under the test's rule.
     const double tare = o.noTare ? 0.0 : StartTare(samples.elongation, SamplesPerBlock);
-    if (series->elongationChannel != EncoderChannel && std::abs(tare) > 0.1 * elongationCal.maxValue)
+    if (!ElongationTareAllowed(*series, *calibration, tare))
         throw ToolError(AtLine(o.curvePath, 0,
                                "the elongation starts at " + Shown(tare) + " mm, beyond 10 % of the range of " +
                                    ChannelTable(series->elongationChannel).caption +
@@ -280,8 +279,7 @@ std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const
            << FormatNumberC("%.0f", samples.spanSamples) << " samples at 200 per second";
     if (static_cast<double>(fed) < samples.spanSamples)
         report << " (" << fed << " recorded: "
-               << (engine->testEnded.load() ? "the break ends the test" : "the track is full after 600 s")
-               << ")";
+               << (engine->TestEnded() ? "the break ends the test" : "the track is full after 600 s") << ")";
     report << ", " << sample.pointCount << " curve points\n\n";
     report << FormatSeriesText(*series);
     std::string text = report.str();

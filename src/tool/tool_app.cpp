@@ -1,5 +1,7 @@
 #include "tool/tool_app.h"
 
+#include "channels/channel_calibration.h"
+#include "tool/curve_file_options.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_error.h"
 
@@ -27,40 +29,6 @@ template <typename T> std::optional<T> IfGiven(const CLI::Option *option, const 
 }
 
 } // namespace
-
-void AddCurveFileOptions(CLI::App *command, CurveFileOptions &o, std::string &delimiter, std::string &decimal)
-{
-    command->add_option("--time-column", o.csv.timeColumn, "Column of the time (from 1)")->default_val(1);
-    command->add_option("--elongation-column", o.csv.elongationColumn, "Column of the elongation")->default_val(2);
-    command->add_option("--force-column", o.csv.forceColumn, "Column of the force")->default_val(3);
-    command->add_option("--time-unit", o.timeUnit, "Unit of the time column")
-        ->check(CLI::IsMember({"s", "ms", "min"}))
-        ->default_val("s");
-    command->add_option("--elongation-unit", o.elongationUnit, "Unit of the elongation column (% of L0)")
-        ->check(CLI::IsMember({"mm", "um", "cm", "m", "%"}))
-        ->default_val("mm");
-    command->add_option("--force-unit", o.forceUnit, "Unit of the force column")
-        ->check(CLI::IsMember({"N", "kN", "MN"}))
-        ->default_val("kN");
-    command->add_option("--delimiter", delimiter, "Column delimiter (detected when not given)")
-        ->check(CLI::IsMember({"tab", "space", ";", ","}));
-    command->add_option("--decimal", decimal, "Decimal separator (detected when not given)")
-        ->check(CLI::IsMember({".", ","}));
-    command->add_option("--header-lines", o.csv.headerLines,
-                        "Lines before the data (default: every line before the first row of numbers)")
-        ->check(CLI::NonNegativeNumber);
-}
-
-void TakeSeparators(CurveFileOptions &o, const std::string &delimiter, const std::string &decimal)
-{
-    if (delimiter == "tab" || delimiter == "\\t" || delimiter == "\t")
-        o.csv.delimiter = '\t';
-    else if (delimiter == "space" || delimiter == " ")
-        o.csv.delimiter = ' ';
-    else
-        o.csv.delimiter = delimiter.empty() ? 0 : delimiter[0];
-    o.csv.decimal = decimal.empty() ? 0 : decimal[0];
-}
 
 int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -130,10 +98,12 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     CLI::Option *oMaterial = importCmd->add_option("--material", material, "Material");
     CLI::Option *oShape = importCmd->add_option("--shape", shape, "Cross-section shape")
                               ->check(CLI::IsMember({"rectangular", "round", "arbitrary"}));
-    CLI::Option *oForce = importCmd->add_option("--force-channel", forceChannel,
-                                              "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN");
-    CLI::Option *oElong = importCmd->add_option("--elongation-channel", elongationChannel,
-                                             "Elongation sensor: 0 = 37,5 mm, 1 = 25,0 mm, 2 = 12,5 mm, 3 = encoder");
+    CLI::Option *oForce =
+        importCmd->add_option("--force-channel", forceChannel,
+                              "Force range: " + RangeChoicesText(FirstForceChannel, LastForceChannel));
+    CLI::Option *oElong = importCmd->add_option(
+        "--elongation-channel", elongationChannel,
+        "Elongation sensor: " + RangeChoicesText(0, EncoderChannel - 1) + ", 3 = encoder");
     CLI::Option *oHumidity = importCmd->add_option("--humidity", humidity, "Relative humidity [%]");
     CLI::Option *oTemperature = importCmd->add_option("--temperature", temperature, "Temperature [C]");
     CLI::Option *oDate = importCmd->add_option("--test-date", testDate, "Test date YYYY-MM-DD (default today)");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tool/curve_csv.h"
+#include "series/curve_csv.h"
 
 #include <optional>
 #include <ostream>

@@ -1,4 +1,5 @@
 #include "acquisition/acquisition.h"
+#include "acquisition/acquisition_probe.h"
 #include "acquisition/reading_text.h"
 #include "platform/clock.h"
 
@@ -93,6 +94,7 @@ struct Engine : ::testing::Test
     ScriptedSource source;
     std::vector<double> curveArrays[5];
     CAcquisition engine{calibration, series};
+    AcquisitionProbe probe{engine};
 
     void SetUp() override
     {
@@ -105,8 +107,8 @@ struct Engine : ::testing::Test
         engine.SetReadingSource(&source);
         for (auto &a : curveArrays)
             a.assign(MaxCurvePoints, 0.0);
-        engine.curve = {curveArrays[0].data(), curveArrays[1].data(), curveArrays[2].data(),
-                        curveArrays[3].data(), curveArrays[4].data()};
+        engine.SetCurve({curveArrays[0].data(), curveArrays[1].data(), curveArrays[2].data(),
+                         curveArrays[3].data(), curveArrays[4].data()});
         Arm(Extensometer37, Range100kN);
     }
 
@@ -115,20 +117,20 @@ struct Engine : ::testing::Test
     {
         engine.Reset();
         engine.SetChannels(elongationChannel, forceChannel);
-        engine.started = true;
+        engine.Resume();
     }
 
     // Puts recorded samples {elongation mm, force kN} straight into the track.
     void Record(const std::vector<std::pair<double, double>> &samples)
     {
-        int n = engine.trackCount.load();
+        int n = probe.trackCount.load();
         for (const auto &[a, f] : samples) {
-            engine.track[0][n] = f;
-            engine.track[1][n] = a;
-            engine.track[2][n] = a;
+            probe.track[0][n] = f;
+            probe.track[1][n] = a;
+            probe.track[2][n] = a;
             ++n;
         }
-        engine.trackCount.store(n);
+        probe.trackCount.store(n);
     }
 };
 
@@ -183,9 +185,9 @@ TEST_F(Engine, ConvertsTheSimulatorText)
 {
     source.lines = {Reading(12.345, 1.0)};
     engine.ReadBlock();
-    EXPECT_DOUBLE_EQ(engine.current[0], 12.345);
-    EXPECT_DOUBLE_EQ(engine.current[1], 1.0);
-    EXPECT_DOUBLE_EQ(engine.current[2], 1.0);
+    EXPECT_DOUBLE_EQ(probe.current[0], 12.345);
+    EXPECT_DOUBLE_EQ(probe.current[1], 1.0);
+    EXPECT_DOUBLE_EQ(probe.current[2], 1.0);
     EXPECT_EQ(source.reads, SamplesPerBlock);
 }
 
@@ -196,11 +198,11 @@ TEST_F(Engine, TextThatIsNoReadingRepeatsThePreviousOne)
     engine.ReadBlock();
     const double expectedForce[] = {2, 2, 2, 2, 4};
     for (int k = 0; k < 5; ++k)
-        EXPECT_DOUBLE_EQ(engine.rawRing[0][k], expectedForce[k]) << k;
+        EXPECT_DOUBLE_EQ(probe.rawRing[0][k], expectedForce[k]) << k;
     // Reads with no text at all repeat the last good reading too.
     for (int k = 5; k < SamplesPerBlock; ++k) {
-        EXPECT_DOUBLE_EQ(engine.rawRing[0][k], 4) << k;
-        EXPECT_DOUBLE_EQ(engine.rawRing[1][k], 5) << k;
+        EXPECT_DOUBLE_EQ(probe.rawRing[0][k], 4) << k;
+        EXPECT_DOUBLE_EQ(probe.rawRing[1][k], 5) << k;
     }
 }
 
@@ -208,21 +210,21 @@ TEST_F(Engine, BlockStopsReadingAtItsDeadlineAndRepeatsTheLastReading)
 {
     for (int k = 0; k < SamplesPerBlock; ++k)
         source.lines.push_back(Reading(k + 1, k + 1));
-    engine.recording = true;
+    engine.SetRecording(true);
 
     // Due long ago: nothing is read, the block still records 20 samples of the last reading.
-    engine.current[0] = 7;
-    engine.current[1] = 8;
-    engine.current[2] = 8;
+    probe.current[0] = 7;
+    probe.current[1] = 8;
+    probe.current[2] = 8;
     engine.ReadBlock(MonotonicNanos() - 1);
     EXPECT_EQ(source.reads, 0);
-    ASSERT_EQ(engine.trackCount, SamplesPerBlock);
+    ASSERT_EQ(engine.TrackCount(), SamplesPerBlock);
     for (int k = 0; k < SamplesPerBlock; ++k) {
-        EXPECT_DOUBLE_EQ(engine.track[0][k], 7) << k;
-        EXPECT_DOUBLE_EQ(engine.track[1][k], 8) << k;
+        EXPECT_DOUBLE_EQ(probe.track[0][k], 7) << k;
+        EXPECT_DOUBLE_EQ(probe.track[1][k], 8) << k;
     }
-    EXPECT_EQ(engine.repeatedSamples, SamplesPerBlock);
-    EXPECT_EQ(engine.samplesPastDeadline, SamplesPerBlock);
+    EXPECT_EQ(engine.SamplingCounters().repeatedSamples, SamplesPerBlock);
+    EXPECT_EQ(engine.SamplingCounters().samplesPastDeadline, SamplesPerBlock);
 
     // A 20 ms owner against a 50 ms budget: at most two answers arrive, the third read is cut off.
     source.readNanos = 20'000'000;
@@ -231,78 +233,78 @@ TEST_F(Engine, BlockStopsReadingAtItsDeadlineAndRepeatsTheLastReading)
     EXPECT_GE(source.reads, 1);
     EXPECT_LE(source.reads, 3);
     EXPECT_LE(answered, 2);
-    ASSERT_EQ(engine.trackCount, 2 * SamplesPerBlock);
+    ASSERT_EQ(engine.TrackCount(), 2 * SamplesPerBlock);
     const double last = answered > 0 ? answered : 7;
     for (int k = answered; k < SamplesPerBlock; ++k)
-        EXPECT_DOUBLE_EQ(engine.track[0][SamplesPerBlock + k], last) << k;
-    EXPECT_EQ(engine.repeatedSamples, 2 * SamplesPerBlock - answered);
-    EXPECT_GE(engine.samplesPastDeadline, 2 * SamplesPerBlock - 3);
+        EXPECT_DOUBLE_EQ(probe.track[0][SamplesPerBlock + k], last) << k;
+    EXPECT_EQ(engine.SamplingCounters().repeatedSamples, 2 * SamplesPerBlock - answered);
+    EXPECT_GE(engine.SamplingCounters().samplesPastDeadline, 2 * SamplesPerBlock - 3);
 }
 
 TEST_F(Engine, NothingHappensUnlessStarted)
 {
     source.lines = {Reading(2, 3)};
-    engine.started = false;
-    engine.recording = true;
+    probe.started = false;
+    engine.SetRecording(true);
     engine.ReadBlock();
     EXPECT_EQ(source.reads, 0);
-    EXPECT_EQ(engine.trackCount, 0);
+    EXPECT_EQ(engine.TrackCount(), 0);
 }
 
 TEST_F(Engine, BlockRecordsTwentyTaredSamplesInRingOrder)
 {
     for (int k = 0; k < SamplesPerBlock; ++k)
         source.lines.push_back(Reading(k, 0.5 * k));
-    engine.tare[0] = 1.0;
-    engine.tare[1] = 0.25;
-    engine.tare[2] = 0.25;
+    engine.SetTare(0, 1.0);
+    engine.SetTare(1, 0.25);
+    engine.SetTare(2, 0.25);
     engine.ReadBlock();
-    EXPECT_EQ(engine.trackCount, 0) << "not recording";
+    EXPECT_EQ(engine.TrackCount(), 0) << "not recording";
 
-    engine.recording = true;
+    engine.SetRecording(true);
     source.next = 0;
     engine.ReadBlock();
-    ASSERT_EQ(engine.trackCount, SamplesPerBlock);
+    ASSERT_EQ(engine.TrackCount(), SamplesPerBlock);
     for (int k = 0; k < SamplesPerBlock; ++k) {
-        EXPECT_DOUBLE_EQ(engine.rawRing[0][k], k);
-        EXPECT_DOUBLE_EQ(engine.track[0][k], k - 1.0);
-        EXPECT_DOUBLE_EQ(engine.track[1][k], 0.5 * k - 0.25);
-        EXPECT_DOUBLE_EQ(engine.track[2][k], 0.5 * k - 0.25);
+        EXPECT_DOUBLE_EQ(probe.rawRing[0][k], k);
+        EXPECT_DOUBLE_EQ(probe.track[0][k], k - 1.0);
+        EXPECT_DOUBLE_EQ(probe.track[1][k], 0.5 * k - 0.25);
+        EXPECT_DOUBLE_EQ(probe.track[2][k], 0.5 * k - 0.25);
     }
-    EXPECT_EQ(engine.ringIndex, 0);
+    EXPECT_EQ(probe.ringIndex, 0);
 }
 
 TEST_F(Engine, TrackFillsAfterSixThousandBlocksAndRecordingStops)
 {
     source.lines = {Reading(1, 1)};
-    engine.recording = true;
+    engine.SetRecording(true);
     for (int b = 0; b < 6000; ++b)
         engine.ReadBlock();
-    EXPECT_EQ(engine.trackCount, MaxTrackPoints);
-    EXPECT_TRUE(engine.recording);
+    EXPECT_EQ(engine.TrackCount(), MaxTrackPoints);
+    EXPECT_TRUE(engine.Recording());
     engine.ReadBlock();
-    EXPECT_EQ(engine.trackCount, MaxTrackPoints);
-    EXPECT_FALSE(engine.recording);
+    EXPECT_EQ(engine.TrackCount(), MaxTrackPoints);
+    EXPECT_FALSE(engine.Recording());
 }
 
 TEST_F(Engine, AverageOfTheLatestBlockEveryFifthBlock)
 {
     for (bool record : {false, true}) {
         Arm(Extensometer37, Range100kN);
-        engine.recording = record;
-        engine.tare[0] = 0.5;
+        engine.SetRecording(record);
+        engine.SetTare(0, 0.5);
         for (int b = 1; b <= 10; ++b) {
             source.lines.clear();
             source.next = 0;
             for (int k = 0; k < SamplesPerBlock; ++k)
                 source.lines.push_back(Reading(b * 10 + (k % 2), b));
             engine.ReadBlock();
-            EXPECT_EQ(engine.averageReady, b % 5 == 0 ? 1 : 0) << b;
+            EXPECT_EQ(probe.averageReady, b % 5 == 0 ? 1 : 0) << b;
             if (b % 5 == 0) {
-                EXPECT_DOUBLE_EQ(engine.liveAverage[0], b * 10 + 0.5 - 0.5);
-                EXPECT_DOUBLE_EQ(engine.liveAverage[1], b);
-                EXPECT_DOUBLE_EQ(engine.elapsedTime, record ? b * SamplesPerBlock * 0.005 : 0.0);
-                engine.averageReady = 0;
+                EXPECT_DOUBLE_EQ(probe.liveAverage[0], b * 10 + 0.5 - 0.5);
+                EXPECT_DOUBLE_EQ(probe.liveAverage[1], b);
+                EXPECT_DOUBLE_EQ(probe.elapsedTime, record ? b * SamplesPerBlock * 0.005 : 0.0);
+                probe.averageReady = 0;
             }
         }
     }
@@ -323,12 +325,12 @@ TEST_F(Engine, OverloadEndsTheTestWithinTheBlock)
     };
     for (const Case &c : cases) {
         Arm(c.elongationChannel, Range100kN);
-        engine.tare[0] = c.forceTare;
+        engine.SetTare(0, c.forceTare);
         source.lines = {Reading(1, 1), Reading(c.force, c.elongation), Reading(1, 1)};
         source.next = 0;
         source.repeatLast = true;
         engine.ReadBlock();
-        EXPECT_EQ(engine.testEnded, c.ended) << c.force << " " << c.elongation;
+        EXPECT_EQ(engine.TestEnded(), c.ended) << c.force << " " << c.elongation;
     }
 }
 
@@ -339,25 +341,24 @@ TEST_F(Engine, EncoderOverloadChecksTheSecondElongationCopy)
     Arm(EncoderChannel, Range100kN);
     source.lines = {Reading(1, 100.5)};
     engine.ReadBlock();
-    EXPECT_TRUE(engine.testEnded);
+    EXPECT_TRUE(engine.TestEnded());
 }
 
 TEST_F(Engine, DrainMergesEqualElongationsIntoOnePoint)
 {
-    engine.gaugeLength = 50;
-    engine.crossSection = 20;
+    engine.SetSpecimen(50, 20, 0.1);
     Record({{0.001, 1.0}, {0.004, 2.0}, {0.003, 3.0}, {0.012, 4.0}, {0.014, 6.0}});
     EXPECT_TRUE(engine.DrainCurve()) << "the step to 0.01 closes the first group";
-    ASSERT_EQ(engine.curveCount, 1);
+    ASSERT_EQ(engine.CurveCount(), 1);
     EXPECT_DOUBLE_EQ(curveArrays[1][0], 0.0);   // L: rounded first elongation of the group
     EXPECT_DOUBLE_EQ(curveArrays[3][0], 2.0);   // F: mean of 1, 2, 3
     EXPECT_DOUBLE_EQ(curveArrays[4][0], 100.0); // R = 2 kN * 1000 / 20 mm2
     EXPECT_DOUBLE_EQ(curveArrays[2][0], 0.0);   // t of the group's first sample
-    EXPECT_DOUBLE_EQ(engine.maxForce, 2.0);
+    EXPECT_DOUBLE_EQ(engine.MaxForce(), 2.0);
 
     Record({{0.02, 8.0}});
     EXPECT_TRUE(engine.DrainCurve());
-    ASSERT_EQ(engine.curveCount, 2);
+    ASSERT_EQ(engine.CurveCount(), 2);
     EXPECT_DOUBLE_EQ(curveArrays[1][1], 0.01);
     EXPECT_DOUBLE_EQ(curveArrays[3][1], 5.0);
     EXPECT_DOUBLE_EQ(curveArrays[2][1], 0.015); // sample 3 at 3 * 5 ms
@@ -366,10 +367,10 @@ TEST_F(Engine, DrainMergesEqualElongationsIntoOnePoint)
 
     // A point's elongation is that of its group's first sample, not of the sample that closes it;
     // its stress comes from the mean force, not from the rounded one.
-    engine.percentStep = 0.001;
+    engine.SetSpecimen(50, 20, 0.001);
     Record({{0.031, 2.003}, {0.034, 2.005}, {0.05, 1.0}});
     EXPECT_TRUE(engine.DrainCurve());
-    ASSERT_EQ(engine.curveCount, 4);
+    ASSERT_EQ(engine.CurveCount(), 4);
     EXPECT_DOUBLE_EQ(curveArrays[0][2], 0.04);  // 0.02 mm of 50 mm
     EXPECT_DOUBLE_EQ(curveArrays[0][3], 0.062); // 0.031 mm of 50 mm
     EXPECT_DOUBLE_EQ(curveArrays[1][3], 0.03);
@@ -381,17 +382,17 @@ TEST_F(Engine, NegativeAndBackwardElongationsAddNoPointButCountForTheBreak)
 {
     Record({{0.10, 50.0}, {0.11, 50.0}, {0.12, 50.0}});
     EXPECT_TRUE(engine.DrainCurve());
-    ASSERT_EQ(engine.curveCount, 2);
-    EXPECT_DOUBLE_EQ(engine.maxForce, 50.0);
+    ASSERT_EQ(engine.CurveCount(), 2);
+    EXPECT_DOUBLE_EQ(engine.MaxForce(), 50.0);
 
     Record({{-0.05, 30.0}, {0.105, 30.0}, {0.09, 30.0}});
     EXPECT_FALSE(engine.DrainCurve());
-    EXPECT_EQ(engine.curveCount, 2);
-    EXPECT_FALSE(engine.testEnded);
+    EXPECT_EQ(engine.CurveCount(), 2);
+    EXPECT_FALSE(engine.TestEnded());
 
     Record({{-0.05, 9.0}});
     EXPECT_FALSE(engine.DrainCurve());
-    EXPECT_TRUE(engine.testEnded) << "a dropped sample still takes part in the break test";
+    EXPECT_TRUE(engine.TestEnded()) << "a dropped sample still takes part in the break test";
 }
 
 TEST_F(Engine, BreakBelowTwentyPercentOfTheMaximum)
@@ -416,8 +417,8 @@ TEST_F(Engine, BreakBelowTwentyPercentOfTheMaximum)
         // Two samples make a point with the maximum; the third joins the open group (or closes it).
         Record({{0.0, c.maximum}, {0.01, c.maximum}, {c.lastElongation, c.force}});
         engine.DrainCurve();
-        EXPECT_DOUBLE_EQ(engine.maxForce, c.maximum);
-        EXPECT_EQ(engine.testEnded, c.ended)
+        EXPECT_DOUBLE_EQ(engine.MaxForce(), c.maximum);
+        EXPECT_EQ(engine.TestEnded(), c.ended)
             << c.maximum << " then " << c.force << " at " << c.lastElongation;
     }
 }
@@ -426,11 +427,11 @@ TEST_F(Engine, MaximumFromEverySampleOnceTheCurveIsClosed)
 {
     Record({{0.0, 5.0}, {0.01, 5.0}});
     engine.DrainCurve();
-    engine.trackMaxForceAlways = true;
+    engine.SetTrackMaxForceAlways(true);
     Record({{0.01, 7.004}});
     engine.DrainCurve();
-    EXPECT_DOUBLE_EQ(engine.maxForce, 7.0);
-    EXPECT_DOUBLE_EQ(engine.elongationAtMaxForce, -1.0);
+    EXPECT_DOUBLE_EQ(engine.MaxForce(), 7.0);
+    EXPECT_DOUBLE_EQ(engine.ElongationAtMaxForce(), -1.0);
 }
 
 // L0 20 mm: A = 5 L.
@@ -438,31 +439,31 @@ TEST_F(Engine, MaximumKeepsTheFirstOfEqualPointsAndThePointsElongation)
 {
     Record({{0.02, 5.0}, {0.04, 5.0}, {0.06, 4.0}});
     engine.DrainCurve();
-    ASSERT_EQ(engine.curveCount, 2);
-    EXPECT_DOUBLE_EQ(engine.maxForce, 5.0);
-    EXPECT_DOUBLE_EQ(engine.elongationAtMaxForce, 0.1) << "the first of two equal points";
+    ASSERT_EQ(engine.CurveCount(), 2);
+    EXPECT_DOUBLE_EQ(engine.MaxForce(), 5.0);
+    EXPECT_DOUBLE_EQ(engine.ElongationAtMaxForce(), 0.1) << "the first of two equal points";
 
     // Tracking every sample: the sample at 0.08 mm closes the 4 kN point, so its own 9 kN do not count
     // yet; the 9 kN point it opens is a curve point and keeps its elongation.
-    engine.trackMaxForceAlways = true;
+    engine.SetTrackMaxForceAlways(true);
     Record({{0.08, 9.0}, {0.10, 3.0}});
     engine.DrainCurve();
-    ASSERT_EQ(engine.curveCount, 4);
-    EXPECT_DOUBLE_EQ(engine.maxForce, 9.0);
-    EXPECT_DOUBLE_EQ(engine.elongationAtMaxForce, 0.4);
+    ASSERT_EQ(engine.CurveCount(), 4);
+    EXPECT_DOUBLE_EQ(engine.MaxForce(), 9.0);
+    EXPECT_DOUBLE_EQ(engine.ElongationAtMaxForce(), 0.4);
 }
 
 TEST_F(Engine, ReadingBlocksAllocatesNothing)
 {
     source.lines = {Reading(1, 1), Reading(150, 40)};
-    engine.recording = true;
+    engine.SetRecording(true);
     countAllocations = true;
     for (int b = 0; b < 2 * BlocksPerAverage; ++b)
         engine.ReadBlock();
     countAllocations = false;
     EXPECT_EQ(allocations, 0);
-    EXPECT_TRUE(engine.testEnded);
-    EXPECT_EQ(engine.trackCount, 2 * BlocksPerAverage * SamplesPerBlock);
+    EXPECT_TRUE(engine.TestEnded());
+    EXPECT_EQ(engine.TrackCount(), 2 * BlocksPerAverage * SamplesPerBlock);
 }
 
 std::uint32_t scriptedTick = 0;
@@ -473,17 +474,16 @@ std::uint32_t ScriptedTick()
 
 TEST_F(Engine, LiveValuesAndStressRate)
 {
-    engine.tickCount = &ScriptedTick;
-    engine.crossSection = 100;
-    engine.gaugeLength = 50;
+    engine.SetTickSource(&ScriptedTick);
+    engine.SetSpecimen(50, 100, 0.1);
     double pa = 0, l = 0, t = 0, f = 0, r = 0, rate = -1;
     EXPECT_FALSE(engine.GetLiveValues(pa, l, t, f, r, rate));
 
     auto average = [&](double force, double elongation, double elapsed) {
-        engine.liveAverage[0] = force;
-        engine.liveAverage[1] = elongation;
-        engine.elapsedTime = elapsed;
-        engine.averageReady = 1;
+        probe.liveAverage[0] = force;
+        probe.liveAverage[1] = elongation;
+        probe.elapsedTime = elapsed;
+        probe.averageReady = 1;
     };
     scriptedTick = 4294967000u; // the tick count wraps in between
     average(10.004, 1.236, 1.0004);
@@ -494,21 +494,21 @@ TEST_F(Engine, LiveValuesAndStressRate)
     EXPECT_DOUBLE_EQ(f, 10.0);
     EXPECT_DOUBLE_EQ(r, 100.04);
     EXPECT_EQ(rate, -1) << "the first call only remembers the stress";
-    EXPECT_EQ(engine.averageReady, 0);
+    EXPECT_EQ(probe.averageReady, 0);
     EXPECT_FALSE(engine.GetLiveValues(pa, l, t, f, r, rate));
 
     scriptedTick += 1000;
     average(20.0, 1.3, 1.5);
     ASSERT_TRUE(engine.GetLiveValues(pa, l, t, f, r, rate));
     EXPECT_EQ(rate, -1) << "1000 ms is not more than 1000 ms";
-    EXPECT_EQ(engine.rateReady, 0);
+    EXPECT_EQ(probe.rateReady, 0);
 
     // (200 - 100.04) * 1000 / 1600 = 62.475 -> 62; then (200.8 - 200) / 1.6 s = 0.5 rounds up to 1.
     scriptedTick += 600;
     average(20.0, 1.3, 2.0);
     ASSERT_TRUE(engine.GetLiveValues(pa, l, t, f, r, rate));
     EXPECT_EQ(rate, 62);
-    EXPECT_EQ(engine.rateReady, 1);
+    EXPECT_EQ(probe.rateReady, 1);
     scriptedTick += 1600;
     average(20.08, 1.3, 2.5);
     ASSERT_TRUE(engine.GetLiveValues(pa, l, t, f, r, rate));
@@ -518,49 +518,49 @@ TEST_F(Engine, LiveValuesAndStressRate)
 TEST_F(Engine, StopWithoutStartReturnsAtOnce)
 {
     engine.Stop();
-    EXPECT_EQ(engine.threadRunning, 0);
+    EXPECT_FALSE(engine.ThreadRunning());
 }
 
 TEST_F(Engine, StopRightAfterStartWaitsForTheThread)
 {
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(engine.Start(Extensometer37, Range100kN), 0);
-        EXPECT_TRUE(engine.started);
-        EXPECT_EQ(engine.keepRunning, 1);
+        EXPECT_TRUE(engine.Started());
+        EXPECT_EQ(probe.keepRunning, 1);
         engine.Stop();
-        EXPECT_EQ(engine.threadRunning, 0);
-        EXPECT_EQ(engine.keepRunning, 0);
-        EXPECT_TRUE(engine.started) << "Stop leaves `started` set";
+        EXPECT_FALSE(engine.ThreadRunning());
+        EXPECT_EQ(probe.keepRunning, 0);
+        EXPECT_TRUE(engine.Started()) << "Stop leaves `started` set";
     }
     // A second Start without Stop does not leave the first thread behind.
     engine.Start(Extensometer37, Range100kN);
     engine.Start(Extensometer37, Range100kN);
     engine.Stop();
-    EXPECT_EQ(engine.threadRunning, 0);
+    EXPECT_FALSE(engine.ThreadRunning());
 }
 
 // The test run window resets while sampling: a block begun before Reset belongs to the old test.
 TEST_F(Engine, BlockUnderWayAtResetPublishesNothing)
 {
     source.lines = {Reading(150, 1)}; // above the 100 kN range: every sample overloads
-    engine.recording = true;
+    engine.SetRecording(true);
     source.interruptAtRead = SamplesPerBlock / 2;
     source.interrupt = [&] {
         engine.Reset();
-        engine.started = true;
-        engine.recording = true;
+        engine.Resume();
+        engine.SetRecording(true);
     };
     engine.ReadBlock();
-    EXPECT_FALSE(engine.testEnded);
-    EXPECT_EQ(engine.trackCount, 0);
+    EXPECT_FALSE(engine.TestEnded());
+    EXPECT_EQ(engine.TrackCount(), 0);
     engine.DrainCurve();
-    EXPECT_EQ(engine.curveCount, 0);
+    EXPECT_EQ(engine.CurveCount(), 0);
 
     // The next block is wholly the new test's.
     engine.ReadBlock();
-    EXPECT_TRUE(engine.testEnded);
-    EXPECT_EQ(engine.trackCount, SamplesPerBlock);
-    EXPECT_DOUBLE_EQ(engine.track[0][0], 150);
+    EXPECT_TRUE(engine.TestEnded());
+    EXPECT_EQ(engine.TrackCount(), SamplesPerBlock);
+    EXPECT_DOUBLE_EQ(probe.track[0][0], 150);
 }
 
 // Runs the real thread against the user-interface side (drain, tare, reset, calibration change)
@@ -569,18 +569,18 @@ TEST_F(Engine, ThreadAndUserInterfaceShareTheEngine)
 {
     source.lines = {Reading(1, 0.5)};
     engine.Start(Extensometer37, Range100kN);
-    engine.recording = true;
+    engine.SetRecording(true);
     double pa, l, t, f, r, rate;
     int averages = 0;
     for (int i = 0; i < 5000 && (i <= 300 || averages < 2); ++i) {
         engine.DrainCurve();
         if (engine.GetLiveValues(pa, l, t, f, r, rate))
             ++averages;
-        engine.tare[0] = 0.5;
+        engine.SetTare(0, 0.5);
         if (i == 300) {
             engine.Reset();
-            engine.started = true;
-            engine.recording = true;
+            engine.Resume();
+            engine.SetRecording(true);
             calibration.channels[Range100kN].gainPer5V = 10;
             engine.RefreshCalibration();
         }
@@ -588,8 +588,8 @@ TEST_F(Engine, ThreadAndUserInterfaceShareTheEngine)
     }
     engine.Stop();
     EXPECT_GE(averages, 1);
-    EXPECT_EQ(engine.trackCount % SamplesPerBlock, 0);
-    EXPECT_LE(engine.drainIndex, engine.trackCount);
+    EXPECT_EQ(engine.TrackCount() % SamplesPerBlock, 0);
+    EXPECT_LE(probe.drainIndex, engine.TrackCount());
 }
 
 } // namespace

@@ -140,14 +140,14 @@ TEST_F(CalibrationWindows, LiveReadingsInGreenAndOutOfRangeInRed)
                   QStringLiteral("Siła (zakres pomiarowy 200 kN)"));
         EXPECT_EQ(Child<QGroupBox>(&d, "elongationGroup")->title(),
                   QStringLiteral("Wydłużenie (ekstensometr 25,0 mm)"));
-        EXPECT_TRUE(state->acquisition.threadRunning.load());
+        EXPECT_TRUE(state->acquisition.ThreadRunning());
         EXPECT_TRUE(WaitFor([&] { return ShowsForce(d, "12,35"); }, AverageWaitMs));
         EXPECT_TRUE(ShowsElongation(d, "0,000"));
         simulator.force = 250;
         EXPECT_TRUE(WaitFor([&] { return ShowsForce(d, "250,00", true); }, AverageWaitMs));
     });
     // Closing the window ended the sampling thread.
-    EXPECT_FALSE(state->acquisition.threadRunning.load());
+    EXPECT_FALSE(state->acquisition.ThreadRunning());
 }
 
 TEST_F(CalibrationWindows, FrozenDisplayKeepsItsNumbersUntilResumed)

@@ -1,4 +1,5 @@
 #include "acquisition/acquisition.h"
+#include "acquisition/acquisition_probe.h"
 #include "acquisition/clipboard_source.h"
 #include "platform/clipboard_reader.h"
 #include "platform/clock.h"
@@ -203,25 +204,26 @@ TEST_F(Clipboard, SimulatorDrivesTheEngine)
     series.elongationChannel = 0;
     ClipboardSource source;
     CAcquisition engine(calibration, series);
+    AcquisitionProbe probe(engine);
     engine.SetReadingSource(&source);
 
     auto other = OwnClipboard(reader, "HK240 F=1.25000 A=2.50000");
     engine.Start(0, 7);
-    EXPECT_TRUE(WaitFor([&] { return engine.current[0] == 1.25 && engine.current[1] == 2.5; }));
+    EXPECT_TRUE(WaitFor([&] { return probe.current[0] == 1.25 && probe.current[1] == 2.5; }));
 
     other->End();
     // A text that is no reading keeps the last one.
     auto noise = OwnClipboard(reader, "just some text");
     SleepMs(300);
-    EXPECT_EQ(engine.current[0], 1.25);
-    EXPECT_EQ(engine.current[2], 2.5);
+    EXPECT_EQ(probe.current[0], 1.25);
+    EXPECT_EQ(probe.current[2], 2.5);
 
     Child simulator({HK240_BINARY_DIR "/hk240-ctrl"});
     ASSERT_TRUE(simulator.Running());
-    EXPECT_TRUE(WaitFor([&] { return engine.current[0] == 0.0 && engine.current[1] == 0.0; }, 10))
+    EXPECT_TRUE(WaitFor([&] { return probe.current[0] == 0.0 && probe.current[1] == 0.0; }, 10))
         << "the simulator publishes force 0 and elongation 0 after start";
-    engine.recording = true;
-    EXPECT_TRUE(WaitFor([&] { return engine.trackCount >= 2 * SamplesPerBlock; }));
+    engine.SetRecording(true);
+    EXPECT_TRUE(WaitFor([&] { return engine.TrackCount() >= 2 * SamplesPerBlock; }));
     engine.Stop();
     EXPECT_EQ(ReadClipboard(reader), "HK240 F=0.00000 A=0.00000");
 }

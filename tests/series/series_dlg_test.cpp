@@ -394,7 +394,7 @@ TEST_F(SeriesWindow, FullSeriesFitsA1280x1024Screen)
     auto series = MakeSeries(10);
     series->crossSectionShape = Rectangular;
     // The longest characteristic in the widest letters shows whole, without scrolling.
-    const std::string characteristic(sample_limits::Characteristic, 'W');
+    const std::string characteristic(text_limits::Characteristic, 'W');
     SetText(series->characteristic, characteristic);
     for (int k = 0; k < 10; ++k) {
         SampleRecord &s = series->samples[k];

@@ -8,6 +8,9 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/archive_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_entry_test.cpp
 )
+# The curve file reader of hk240-tool import and hk240-ctrl --replay, over the tool's sample curves.
+hk240_core_test(curve_csv_test ${CMAKE_CURRENT_LIST_DIR}/curve_csv_test.cpp)
+target_compile_definitions(curve_csv_test PRIVATE HK240_TOOL_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 hk240_core_test(series_statistics_test ${CMAKE_CURRENT_LIST_DIR}/series_statistics_test.cpp)
 # The search job's thread, queue and cancel; also run under ThreadSanitizer by scripts/test.
 hk240_core_test(file_search_test ${CMAKE_CURRENT_LIST_DIR}/file_search_test.cpp)

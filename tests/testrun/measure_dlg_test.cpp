@@ -5,6 +5,7 @@
 #include "charts/chart_widget.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
+#include "series/series_texts.h"
 #include "testrun/measure_ids.h"
 
 #include "support/dialog_test_support.h"
@@ -72,7 +73,7 @@ protected:
         CMeasureDlg dialog(nullptr, state->Accelerators(TestRunTable), state->acquisition, state->series,
                            state->calibration, TestRun::Sampling::Manual);
         const int result = dialog.DoModal();
-        EXPECT_EQ(state->acquisition.curve.A, nullptr) << "closing takes the arrays back";
+        EXPECT_EQ(state->acquisition.Curve().A, nullptr) << "closing takes the arrays back";
         return result;
     }
 
@@ -81,8 +82,8 @@ protected:
     {
         for (int i = 0; i < blocks; ++i)
             state->acquisition.ReadBlock();
-        const int drained = state->acquisition.trackCount;
-        EXPECT_TRUE(WaitFor([&] { return state->acquisition.drainIndex == drained; }));
+        const int drained = state->acquisition.TrackCount();
+        EXPECT_TRUE(WaitFor([&] { return state->acquisition.DrainedCount() == drained; }));
         (void)d;
     }
 
@@ -116,13 +117,13 @@ TEST_F(MeasureWindow, KeysRunATestToASavedSeries)
         source.next = [](long) { return std::pair{1.5, 0.0}; };
         Pull(d, 5);
         PressKey(&d, Qt::Key_T);
-        EXPECT_EQ(state->acquisition.tare[0], 1.5);
+        EXPECT_EQ(state->acquisition.Tare(0), 1.5);
         PressKey(&d, Qt::Key_Z);
         EXPECT_TRUE(script.shown.empty()) << "Z right after opening does nothing";
 
         Pull(d, 1);
         PressKey(&d, Qt::Key_R, Qt::ShiftModifier);
-        EXPECT_TRUE(state->acquisition.recording);
+        EXPECT_TRUE(state->acquisition.Recording());
         EXPECT_FALSE(Enabled(d, cmd::MeasureStart));
         EXPECT_TRUE(Enabled(d, cmd::MeasureEndElongation));
         EXPECT_TRUE(Enabled(d, cmd::MeasureFinish));
@@ -133,14 +134,14 @@ TEST_F(MeasureWindow, KeysRunATestToASavedSeries)
         Pull(d, 1);
         PressKey(&d, Qt::Key_T);
         PressKey(&d, Qt::Key_A);
-        EXPECT_EQ(state->acquisition.tare[0], 1.5);
-        EXPECT_EQ(state->acquisition.tare[1], 0.0);
+        EXPECT_EQ(state->acquisition.Tare(0), 1.5);
+        EXPECT_EQ(state->acquisition.Tare(1), 0.0);
 
         Ramp(0.01);
         Pull(d, 3);
         EXPECT_GE(d.Run().CurveCount(), 20);
         PressKey(&d, Qt::Key_W);
-        EXPECT_FALSE(state->acquisition.recording);
+        EXPECT_FALSE(state->acquisition.Recording());
         EXPECT_FALSE(Enabled(d, cmd::MeasureEndElongation));
         if (const char *grab = std::getenv("HK240_GRAB_DIR"))
             d.grab().save(QString::fromLocal8Bit(grab) + QStringLiteral("/measure.png"));
@@ -170,15 +171,15 @@ TEST_F(MeasureWindow, EscapeClosesBeforeTheStartAndAsksDuringIt)
         Ramp(0.001);
         Pull(d, 1);
         PressKey(&d, Qt::Key_W);
-        EXPECT_TRUE(state->acquisition.recording) << "W before 20 points does nothing";
+        EXPECT_TRUE(state->acquisition.Recording()) << "W before 20 points does nothing";
         PressKey(&d, Qt::Key_Escape); // unanswered: No, the default
         ASSERT_EQ(script.shown.size(), 1u);
         EXPECT_EQ(script.shown[0].text, QString::fromUtf8(AbortQuestionText));
         EXPECT_EQ(script.shown[0].defaultButton, IdNo);
-        EXPECT_TRUE(state->acquisition.recording);
+        EXPECT_TRUE(state->acquisition.Recording());
         script.Answer(IdYes);
         PressKey(&d, Qt::Key_Escape);
-        EXPECT_FALSE(state->acquisition.recording);
+        EXPECT_FALSE(state->acquisition.Recording());
         EXPECT_EQ(d.Run().CurveCount(), 0);
         EXPECT_TRUE(Enabled(d, cmd::MeasureStart));
         PressKey(&d, Qt::Key_Escape);
@@ -203,7 +204,7 @@ TEST_F(MeasureWindow, FailedSaveCanBeRepeatedOrTakenBack)
             Pull(d, 2);
             script.Answer(IdYes);
             PressKey(&d, Qt::Key_Z);
-            EXPECT_EQ(script.LastText(), QString::fromUtf8(SeriesSaveFailedText));
+            EXPECT_EQ(script.LastText(), QString::fromUtf8(SeriesSaveErrorText));
             EXPECT_EQ(script.shown.back().icon, MessageIcon::Error);
             EXPECT_EQ(state->series.sampleCount, 1);
             EXPECT_TRUE(Enabled(d, cmd::MeasureFinish));

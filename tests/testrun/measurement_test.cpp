@@ -196,7 +196,7 @@ TEST_F(Rig, StateTable)
             run->DeclineAcceptance();
             ASSERT_EQ(run->Abort(), AbortResult::Ask) << "No to the acceptance asks the abort question";
         }
-        const double tare = engine->tare[0];
+        const double tare = engine->Tare(0);
         switch (c.command) {
         case Start:
             run->StartRecording();
@@ -220,7 +220,7 @@ TEST_F(Rig, StateTable)
             ASSERT_EQ(run->Abort(), AbortResult::Ask);
             run->ConfirmAbort();
             EXPECT_EQ(run->CurveCount(), 0);
-            EXPECT_TRUE(engine->started) << "sampling goes on";
+            EXPECT_TRUE(engine->Started()) << "sampling goes on";
             break;
         case Decline:
             run->DeclineAcceptance();
@@ -228,10 +228,10 @@ TEST_F(Rig, StateTable)
         }
         EXPECT_EQ(run->State(), c.state);
         EXPECT_EQ(run->Buttons(), c.buttons);
-        EXPECT_EQ(engine->recording.load(), c.recording);
-        EXPECT_EQ(engine->trackMaxForceAlways, c.trackMax);
+        EXPECT_EQ(engine->Recording(), c.recording);
+        EXPECT_EQ(engine->TracksMaxForceAlways(), c.trackMax);
         if (c.command == TareF) {
-            EXPECT_EQ(engine->tare[0], tare);
+            EXPECT_EQ(engine->Tare(0), tare);
         }
     }
 }
@@ -260,13 +260,13 @@ TEST_F(Rig, TareLimits)
         Hold(c.force, c.elongation);
         Blocks(1);
         EXPECT_EQ(run->TareForce(), c.force_);
-        EXPECT_EQ(engine->tare[0], c.force_ == TareResult::Done ? c.force : 0.0);
+        EXPECT_EQ(engine->Tare(0), c.force_ == TareResult::Done ? c.force : 0.0);
         EXPECT_EQ(run->TareElongation(), c.elongation_);
-        EXPECT_EQ(engine->tare[1], c.elongation_ == TareResult::Done ? c.elongation : 0.0);
+        EXPECT_EQ(engine->Tare(1), c.elongation_ == TareResult::Done ? c.elongation : 0.0);
         // The start checks the same way (on the next block) and starts nothing when refused.
         Blocks(1);
         EXPECT_EQ(run->StartRecording(), c.elongation_);
-        EXPECT_EQ(engine->recording.load(), c.elongation_ == TareResult::Done);
+        EXPECT_EQ(engine->Recording(), c.elongation_ == TareResult::Done);
     }
 
     // A tare already set counts: the check is on the reading before tare.
@@ -285,6 +285,12 @@ TEST_F(Rig, TareLimits)
     EXPECT_EQ(run->TareElongation(), TareResult::ElongationOutOfRange);
     calibration.channels[Extensometer25].maxValue = -25;
     EXPECT_EQ(run->StartRecording(), TareResult::ElongationOutOfRange);
+    // The readings window's rule: a range that is no number or infinite refuses as well.
+    for (double range : {std::nan(""), HUGE_VAL}) {
+        calibration.channels[Extensometer25].maxValue = range;
+        EXPECT_EQ(run->TareElongation(), TareResult::ElongationOutOfRange) << range;
+        EXPECT_FALSE(ElongationTareAllowed(*series, calibration, 0.0)) << range;
+    }
 }
 
 TEST_F(Rig, TimeAxisRechosenPast50SecondsAndTakenBack)
@@ -336,11 +342,11 @@ TEST_F(Rig, BreakEndsTheRecordingOnTheNextTick)
     EXPECT_FALSE(first.elongationEnded);
     EXPECT_EQ(run->State(), TestRunState::Recording);
     const TickResult second = Blocks(1);
-    EXPECT_TRUE(engine->testEnded);
+    EXPECT_TRUE(engine->TestEnded());
     EXPECT_TRUE(second.elongationEnded);
     EXPECT_EQ(run->State(), TestRunState::ElongationEnded);
-    EXPECT_FALSE(engine->recording);
-    EXPECT_TRUE(engine->trackMaxForceAlways);
+    EXPECT_FALSE(engine->Recording());
+    EXPECT_TRUE(engine->TracksMaxForceAlways());
     const int points = run->CurveCount();
     Blocks(3);
     EXPECT_EQ(run->CurveCount(), points);
@@ -382,9 +388,9 @@ TEST_F(Rig, AcceptanceMovesTheCurveIntoTheSeriesAndSaves)
     EXPECT_EQ(series->sampleCount, 1);
     EXPECT_EQ(s.pointCount, run->CurveCount());
     EXPECT_EQ(s.pointCount, 400);
-    EXPECT_EQ(s.maxForce, engine->maxForce);
+    EXPECT_EQ(s.maxForce, engine->MaxForce());
     EXPECT_NEAR(s.maxForce, 30 + 10 * (1 - std::exp(-(s.curveL[s.pointCount - 1] - 0.2))), 0.02);
-    EXPECT_EQ(s.elongationAtFm, engine->elongationAtMaxForce);
+    EXPECT_EQ(s.elongationAtFm, engine->ElongationAtMaxForce());
     EXPECT_EQ(std::memcmp(s.curveF.get(), run->YValues(), sizeof(double) * MaxCurvePoints), 0);
     EXPECT_NEAR(s.curveF[0], 0.3, 1e-9) << "three samples of 0.5, 0.8 and 1.1 kN less the 0.5 kN tare";
     EXPECT_EQ(series->printXAxisLength, 0);
@@ -439,12 +445,12 @@ TEST_F(Rig, LeavingAfterAFailedSaveTakesTheSpecimenBack)
 TEST_F(Rig, ClosingStopsTheEngineAndTakesTheArraysBack)
 {
     ASSERT_EQ(run->Open(TestRun::Sampling::Thread), 0);
-    EXPECT_NE(engine->curve.A, nullptr);
-    EXPECT_TRUE(engine->started);
+    EXPECT_NE(engine->Curve().A, nullptr);
+    EXPECT_TRUE(engine->Started());
     run->Close();
-    EXPECT_EQ(engine->threadRunning.load(), 0);
-    EXPECT_EQ(engine->curve.A, nullptr);
-    EXPECT_EQ(engine->curve.R, nullptr);
+    EXPECT_EQ(engine->ThreadRunning(), 0);
+    EXPECT_EQ(engine->Curve().A, nullptr);
+    EXPECT_EQ(engine->Curve().R, nullptr);
     run->Close();
 }
 
@@ -508,8 +514,8 @@ TEST_F(Recorded, GroupsSamplesByElongationStep)
     EXPECT_NEAR(At(1, 2), 0.010, 1e-12);
     EXPECT_NEAR(At(3, 2), 3.05, 1e-12);
     EXPECT_NEAR(At(2, 2), 0.020, 1e-12);
-    EXPECT_NEAR(engine->maxForce, 3.05, 1e-12);
-    EXPECT_NEAR(engine->elongationAtMaxForce, 0.04, 1e-12);
+    EXPECT_NEAR(engine->MaxForce(), 3.05, 1e-12);
+    EXPECT_NEAR(engine->ElongationAtMaxForce(), 0.04, 1e-12);
 }
 
 TEST_F(Recorded, StopsAtTheBlockEndAfterTheBreakOnceTwentyPointsExist)
@@ -541,9 +547,9 @@ TEST_F(Recorded, StopsAtTheBlockEndAfterTheBreakOnceTwentyPointsExist)
             f.push_back(1.0);
         }
         EXPECT_EQ(Feed(l, f), c.expectedRecorded);
-        EXPECT_EQ(engine->trackCount.load(), static_cast<std::int32_t>(c.expectedRecorded));
+        EXPECT_EQ(engine->TrackCount(), static_cast<std::int32_t>(c.expectedRecorded));
         EXPECT_EQ(run->CurveCount(), static_cast<std::int32_t>(c.expectedRecorded) - 1);
-        EXPECT_TRUE(engine->testEnded.load());
+        EXPECT_TRUE(engine->TestEnded());
     }
 }
 
@@ -553,8 +559,8 @@ TEST_F(Recorded, TrackHoldsAtMostTenMinutes)
     for (std::size_t i = 0; i < l.size(); ++i)
         l[i] = 0.0001 * static_cast<double>(i);
     EXPECT_EQ(Feed(l, f), static_cast<std::size_t>(MaxTrackPoints));
-    EXPECT_EQ(engine->trackCount.load(), MaxTrackPoints);
-    EXPECT_FALSE(engine->recording);
+    EXPECT_EQ(engine->TrackCount(), MaxTrackPoints);
+    EXPECT_FALSE(engine->Recording());
     EXPECT_EQ(run->Finish(), FinishResult::Ask);
 }
 

@@ -86,8 +86,8 @@ TEST_F(RangeSelection, ChosenRangesReachTheLiveReadingsAndTheWindowStaysOpen)
             script.OnDialog<CReadingsDlg>([&](ModalDialog &r) {
                 const LiveReadings &live = static_cast<CReadingsDlg &>(r).Readings();
                 opened.emplace_back(live.forceChannel, live.elongationChannel);
-                EXPECT_EQ(state->acquisition.forceChannelIndex, live.forceChannel);
-                EXPECT_EQ(state->acquisition.elongationChannelIndex, live.elongationChannel);
+                EXPECT_EQ(state->acquisition.ForceChannel(), live.forceChannel);
+                EXPECT_EQ(state->acquisition.ElongationChannel(), live.elongationChannel);
                 return IdCancel;
             });
             PressKey(force, Qt::Key_F12);
@@ -97,7 +97,7 @@ TEST_F(RangeSelection, ChosenRangesReachTheLiveReadingsAndTheWindowStaysOpen)
         });
         EXPECT_EQ(RunRangeSelectionWindow(*state, nullptr), IdCancel);
         EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{c.forceChannel, c.elongationChannel}}));
-        EXPECT_FALSE(state->acquisition.threadRunning.load());
+        EXPECT_FALSE(state->acquisition.ThreadRunning());
     }
 }
 

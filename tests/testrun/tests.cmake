@@ -1,5 +1,6 @@
 # Tests of this subsystem: hk240_core_test(name file...) / hk240_ui_test(name file...).
 hk240_ui_test(range_select_dlg_test ${CMAKE_CURRENT_LIST_DIR}/range_select_dlg_test.cpp)
+hk240_core_test(range_select_test ${CMAKE_CURRENT_LIST_DIR}/range_select_test.cpp)
 hk240_core_test(new_test_flow_test
     ${CMAKE_CURRENT_LIST_DIR}/new_test_flow_test.cpp
 )

@@ -1,7 +1,6 @@
 # Tests of this subsystem: hk240_core_test(name file...) / hk240_ui_test(name file...).
 hk240_core_test(tool_test
     tool/allocation_failure.cpp
-    tool/curve_csv_test.cpp
     tool/series_json_stream_test.cpp
     tool/tool_app_test.cpp
     LABELS tool)

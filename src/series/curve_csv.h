@@ -38,6 +38,9 @@ struct CurveFileOptions
 };
 // The reader's options with the units turned into factors.
 CurveCsvOptions ReaderOptions(const CurveFileOptions &options, double gaugeLength);
+// Puts the separators as the command lines give them ("tab", "space", ";", ","; ".", ","; empty:
+// detect) into `options`.
+void TakeSeparators(CurveFileOptions &options, const std::string &delimiter, const std::string &decimal);
 
 // Samples in s, mm and kN with the file line each came from.
 struct ExternalCurve
@@ -50,7 +53,7 @@ struct ExternalCurve
     char decimal = 0;
 };
 
-// Reads `path` (UTF-8 or plain ASCII). Throws ToolError naming the file and line on anything it
+// Reads `path` (UTF-8 or plain ASCII). Throws FileError naming the file and line on anything it
 // cannot read: a missing column, a field that is not a finite number, time running backwards, no data.
 ExternalCurve ReadCurveCsv(const std::string &path, const CurveCsvOptions &options);
 // The same on text already in memory; `path` only names it in messages.

@@ -1,5 +1,5 @@
-#include "tool/curve_csv.h"
-#include "tool/tool_error.h"
+#include "series/curve_csv.h"
+#include "series/file_error.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ std::string ErrorOf(const std::string &text, const CurveCsvOptions &options = {}
 {
     try {
         ParseCurveCsv(text, "c.csv", options);
-    } catch (const ToolError &e) {
+    } catch (const FileError &e) {
         return e.what();
     }
     return "no error";
@@ -94,7 +94,8 @@ TEST(CurveCsv, DetectsTheFormatOfFilesFromOtherSoftware)
         const ExternalCurve curve = ReadCurveCsv(std::string(HK240_TOOL_DATA "/curve_formats/") + c.file, o);
         EXPECT_EQ(curve.delimiter, c.delimiter);
         EXPECT_EQ(curve.decimal, c.decimal);
-        EXPECT_EQ(curve.lines, (std::vector<int>{c.firstLine, c.firstLine + 1, c.firstLine + 2, c.firstLine + 3}));
+        EXPECT_EQ(curve.lines,
+                  (std::vector<int>{c.firstLine, c.firstLine + 1, c.firstLine + 2, c.firstLine + 3}));
         EXPECT_EQ(curve.time, (std::vector<double>{0, 0.5, 1, 1.5}));
         EXPECT_EQ(curve.elongation, (std::vector<double>{0, 0.01, 0.021, 0.035}));
         EXPECT_EQ(curve.force, (std::vector<double>{0.12, 2.5, 5.05, 7.4}));
@@ -179,7 +180,7 @@ TEST(CurveCsv, MalformedInputNamesFileAndLine)
 
 TEST(CurveCsv, MissingFileIsAnError)
 {
-    EXPECT_THROW(ReadCurveCsv("/nonexistent/x.csv", {}), ToolError);
+    EXPECT_THROW(ReadCurveCsv("/nonexistent/x.csv", {}), FileError);
 }
 
 TEST(Resample, LinearInTimeOnAFixedGrid)

@@ -1,7 +1,7 @@
-#include "tool/curve_csv.h"
+#include "series/curve_csv.h"
 
 #include "platform/file_io.h"
-#include "tool/tool_error.h"
+#include "series/file_error.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,13 +35,14 @@ public:
         // Looked for no further than a line may reach, with its "\r\n".
         const size_t reach = std::min(text_.size() - at_, MaxLineBytes + 2);
         const void *found = std::memchr(text_.data() + at_, '\n', reach);
-        const size_t end = found != nullptr ? static_cast<size_t>(static_cast<const char *>(found) - text_.data())
-                                            : at_ + reach;
+        const size_t end = found != nullptr
+                               ? static_cast<size_t>(static_cast<const char *>(found) - text_.data())
+                               : at_ + reach;
         line = text_.substr(at_, end - at_);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.size() > MaxLineBytes)
-            throw ToolError(AtLine(path_, Number(),
+            throw FileError(AtLine(path_, Number(),
                                    "line longer than " + std::to_string(MaxLineBytes / (1024 * 1024)) +
                                        " MiB: a curve file holds one sample a line"));
         at_ = end + 1;
@@ -252,7 +253,7 @@ ExternalCurve ParseCurveText(std::string_view body, const std::string &path, con
     const int columns[3] = {options.timeColumn, options.elongationColumn, options.forceColumn};
     for (int c : columns)
         if (c < 1 || c > 1000)
-            throw ToolError(AtLine(path, 0, "column numbers start at 1"));
+            throw FileError(AtLine(path, 0, "column numbers start at 1"));
     if (body.substr(0, 3) == "\xEF\xBB\xBF")
         body.remove_prefix(3);
     const Format format = DetectFormat(body, path, options, columns);
@@ -278,18 +279,18 @@ ExternalCurve ParseCurveText(std::string_view body, const std::string &path, con
             if (IsBlankLine(line))
                 continue;
             if (!ParseRow(line, format, columns, values))
-                throw ToolError(AtLine(path, lineNumber, RowProblem(line, format, columns)));
+                throw FileError(AtLine(path, lineNumber, RowProblem(line, format, columns)));
         }
         const double t = values[0] * options.timeScale;
         if (!curve.time.empty() && t < curve.time.back())
-            throw ToolError(AtLine(path, lineNumber, "time goes back"));
+            throw FileError(AtLine(path, lineNumber, "time goes back"));
         curve.time.push_back(t);
         curve.elongation.push_back(values[1] * options.elongationScale);
         curve.force.push_back(values[2] * options.forceScale);
         curve.lines.push_back(lineNumber);
     }
     if (curve.time.size() < 2)
-        throw ToolError(AtLine(path, 0,
+        throw FileError(AtLine(path, 0,
                                "fewer than two data lines with numbers in columns " +
                                    std::to_string(columns[0]) + ", " + std::to_string(columns[1]) + " and " +
                                    std::to_string(columns[2])));
@@ -302,7 +303,7 @@ ExternalCurve ReadCurveCsv(const std::string &path, const CurveCsvOptions &optio
 {
     std::vector<std::uint8_t> bytes;
     if (ReadWholeFile(path, bytes, MaxCsvBytes) != 0)
-        throw ToolError(AtLine(path, 0, "cannot read the file"));
+        throw FileError(AtLine(path, 0, "cannot read the file"));
     return ParseCurveText(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), path,
                           options);
 }
@@ -380,6 +381,17 @@ double StartTare(const std::vector<double> &elongation, size_t blockSize)
     for (size_t i = 0; i < count; ++i)
         sum += elongation[i];
     return sum / static_cast<double>(count);
+}
+
+void TakeSeparators(CurveFileOptions &o, const std::string &delimiter, const std::string &decimal)
+{
+    if (delimiter == "tab" || delimiter == "\\t" || delimiter == "\t")
+        o.csv.delimiter = '\t';
+    else if (delimiter == "space" || delimiter == " ")
+        o.csv.delimiter = ' ';
+    else
+        o.csv.delimiter = delimiter.empty() ? 0 : delimiter[0];
+    o.csv.decimal = decimal.empty() ? 0 : decimal[0];
 }
 
 } // namespace hk240
