@@ -11,6 +11,7 @@
 #include "series/series_alteration.h"
 #include "series/series_file.h"
 #include "series/series_ids.h"
+#include "series/series_statistics_dlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -235,19 +236,22 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     auto *buttons = new QHBoxLayout;
     auto *summary = Button(this, QStringLiteral("Wykres zbiorczy <Alt+~>"), "summaryChart");
     auto *saveText = Button(this, QStringLiteral("Zapisz do pliku tekstowego <F9>"), "saveText");
+    auto *statistics = Button(this, QStringLiteral("Statystyka <F7>"), "statistics");
     auto *help = Button(this, QStringLiteral("Pomoc <F1>"), "help");
     auto *back = Button(this, QStringLiteral("Powrót <Esc>"), "back");
-    for (QPushButton *b : {summary, saveText, help, back})
+    for (QPushButton *b : {summary, saveText, statistics, help, back})
         buttons->addWidget(b);
-    buttons->insertStretch(2);
+    buttons->insertStretch(3);
     layout->addLayout(buttons);
     AddButton(summary, cmd::SeriesSummaryChart);
     AddButton(saveText, cmd::SeriesSaveText);
+    AddButton(statistics, cmd::SeriesStatistics);
     AddButton(help, IdHelp);
     AddButton(back, IdCancel);
 
     OnCommand(cmd::SeriesSummaryChart, [this] { OnSummaryChart(); });
     OnCommand(cmd::SeriesSaveText, [this] { OnSaveText(); });
+    OnCommand(cmd::SeriesStatistics, [this] { OnStatistics(); });
     OnCommand(cmd::SeriesSettings, [this] { OnPrintSettings(); });
     OnCommand(cmd::SeriesPrint, [this] { OnPrintReport(); });
     connect(withCharts_, &QCheckBox::toggled, this, [this](bool on) { view_.SetPrintWithCharts(on); });
@@ -431,6 +435,12 @@ void CSeriesDlg::OnSaveText()
             written.empty() ? MessageIcon::Error : MessageIcon::Information);
 }
 
+void CSeriesDlg::OnStatistics()
+{
+    if (calls_.statistics)
+        calls_.statistics(view_.Series(), this);
+}
+
 bool CSeriesDlg::SaveIfChanged()
 {
     SeriesData &s = view_.Series();
@@ -466,6 +476,10 @@ int RunSeriesWindow(AppState &state, QWidget *parent)
     };
     calls.printReport = [&state](const SeriesReportOptions &options, QWidget *p) {
         return PrintSeriesReport(state, options, p);
+    };
+    calls.statistics = [&state](const SeriesData &series, QWidget *p) {
+        CSeriesStatisticsDlg dialog(p, series, state.Accelerators(SeriesStatisticsTable));
+        return dialog.DoModal();
     };
     CSeriesDlg dialog(parent, state.series, state.Accelerators(SeriesTable), state.Paths(), std::move(calls));
     return dialog.DoModal();

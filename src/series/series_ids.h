@@ -14,6 +14,7 @@ constexpr int SeriesSummaryChart = 1150;                                    // "
 constexpr int SeriesSaveText = 1169; // "Zapisz do pliku tekstowego <F9>"
 constexpr int SeriesSettings = 1185; // "Ustawienia <F8>"
 constexpr int SeriesPrint = 3;       // "Drukuj protokół <F11>"
+constexpr int SeriesStatistics = 1193; // "Statystyka <F7>", beside the original controls
 // Its controls.
 constexpr int SeriesWithCharts = 1167; // "Wydruk z wykresami"
 constexpr int SeriesDescription = 1149;
