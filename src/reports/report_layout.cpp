@@ -246,8 +246,8 @@ std::vector<StatisticsPageRow> StatisticsRows(const StatisticsView &view)
     return rows;
 }
 
-constexpr std::array<int, StatisticsPageColumnCount + 1> StatisticsEdges = {0,   350,  480, 730,
-                                                                           980, 1200, 1450, 1700};
+constexpr std::array<int, StatisticsPageColumnCount + 1> StatisticsEdges = {0,   350,  480,  730,
+                                                                            980, 1200, 1450, 1700};
 constexpr int StatisticsTableTop = 571;
 
 // Letterhead, date and title as on the chart pages; in place of "Strona x / n" (the protocol's own
@@ -261,8 +261,8 @@ void AddStatisticsPage(ReportPage &page, const ProgramConfig &config, const Seri
     t.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(config.ownerNameLine2)));
     t.push_back(Box(0, 193, ContentWidth, 246, Body, Right,
                     "Data badania: " + Text(series.testDate) + "     Załącznik: statystyka serii"));
-    t.push_back(Box(0, 352, ContentWidth, 412, Title, Centre, "Statystyka wyników serii nr wytopu " +
-                                                                   Text(series.heatNumber)));
+    t.push_back(Box(0, 352, ContentWidth, 412, Title, Centre,
+                    "Statystyka wyników serii nr wytopu " + Text(series.heatNumber)));
     const StatisticsView view(series);
     t.push_back(Box(0, 465, ContentWidth, 518, Body, Left,
                     "Próbki zaznaczone „w protokole”: " + view.IncludedNumbers()));

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace hk240 {
 
 namespace {
@@ -40,10 +42,13 @@ void SetCell(QTableWidget *table, int row, int column, const QString &text)
     table->setItem(row, column, item);
 }
 
-// Sized to its contents once filled.
+// Sized to its contents once filled; number columns get room for a few digits more than the widest.
 void FitToContents(QTableWidget *table)
 {
     table->resizeColumnsToContents();
+    const int least = table->fontMetrics().horizontalAdvance(QStringLiteral("0000,00")) + 12;
+    for (int c = 0; c < table->columnCount(); ++c)
+        table->setColumnWidth(c, std::max(table->columnWidth(c), least));
     table->resizeRowsToContents();
     const int frame = 2 * table->frameWidth();
     int width = table->verticalHeader()->isHidden() ? 0 : table->verticalHeader()->sizeHint().width();
@@ -71,8 +76,10 @@ CSeriesStatisticsDlg::CSeriesStatisticsDlg(QWidget *parent, const SeriesData &se
     const std::string numbers = view_.IncludedNumbers();
     auto *included = new QLabel(
         numbers.empty()
-            ? QStringLiteral("Żadna próbka nie jest zaznaczona \u201ew protokole\u201d: statystyka jest pusta.")
-            : QStringLiteral("Statystyka obejmuje próbki zaznaczone \u201ew protokole\u201d: ") + Latin(numbers) +
+            ? QStringLiteral(
+                  "Żadna próbka nie jest zaznaczona \u201ew protokole\u201d: statystyka jest pusta.")
+            : QStringLiteral("Statystyka obejmuje próbki zaznaczone \u201ew protokole\u201d: ") +
+                  Latin(numbers) +
                   QStringLiteral(" (%1 z %2).").arg(view_.IncludedCount()).arg(view_.Specimens().size()),
         this);
     included->setObjectName(QStringLiteral("included"));
@@ -83,12 +90,12 @@ CSeriesStatisticsDlg::CSeriesStatisticsDlg(QWidget *parent, const SeriesData &se
     QStringList specimenColumns{QStringLiteral("Oznaczenie\npróbki"), QStringLiteral("w protokole")};
     for (int i = 0; i < IsoStatisticsCount; ++i) {
         const StatisticsHeading h = StatisticsColumnHeading(FirstIsoStatistics + i);
-        specimenColumns << QString::fromLatin1(h.title) + QStringLiteral(":\n[") + QString::fromLatin1(h.unit) +
-                               QLatin1Char(']');
+        specimenColumns << QString::fromLatin1(h.title) + QStringLiteral(":\n[") +
+                               QString::fromLatin1(h.unit) + QLatin1Char(']');
     }
     const auto &specimens = view_.Specimens();
-    auto *specimenTable =
-        ReadOnlyTable(specimenGroup, QStringLiteral("specimens"), specimenColumns, static_cast<int>(specimens.size()));
+    auto *specimenTable = ReadOnlyTable(specimenGroup, QStringLiteral("specimens"), specimenColumns,
+                                        static_cast<int>(specimens.size()));
     QStringList numbersColumn;
     for (size_t r = 0; r < specimens.size(); ++r) {
         const StatisticsSpecimen &s = specimens[r];
@@ -106,10 +113,11 @@ CSeriesStatisticsDlg::CSeriesStatisticsDlg(QWidget *parent, const SeriesData &se
 
     auto *statisticsGroup = new QGroupBox(QStringLiteral("Statystyka próbek w protokole"), this);
     auto *statisticsBox = new QVBoxLayout(statisticsGroup);
-    const QStringList statisticsColumns{QStringLiteral("n"),     QStringLiteral("średnia"), QStringLiteral("s"),
-                                        QStringLiteral("v [%]"), QStringLiteral("min"),     QStringLiteral("max")};
-    auto *statisticsTable =
-        ReadOnlyTable(statisticsGroup, QStringLiteral("statistics"), statisticsColumns, StatisticsColumnCount);
+    const QStringList statisticsColumns{QStringLiteral("n"),   QStringLiteral("średnia"),
+                                        QStringLiteral("s"),   QStringLiteral("v [%]"),
+                                        QStringLiteral("min"), QStringLiteral("max")};
+    auto *statisticsTable = ReadOnlyTable(statisticsGroup, QStringLiteral("statistics"), statisticsColumns,
+                                          StatisticsColumnCount);
     QStringList headings;
     for (const StatisticsLine &line : view_.Lines()) {
         headings << Latin(StatisticsView::Heading(line.column));

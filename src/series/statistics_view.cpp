@@ -34,9 +34,9 @@ StatisticsView::StatisticsView(const SeriesData &series)
         formatSource >= 0 ? CheckedForceFormat(series.samples[formatSource]) : std::string("%.02lf");
     for (int c = 0; c < StatisticsColumnCount; ++c) {
         const std::string unit = StatisticsColumnHeading(c).unit;
-        formats_[static_cast<size_t>(c)] = IsForceColumn(c)                    ? forceFormat
+        formats_[static_cast<size_t>(c)] = IsForceColumn(c)                 ? forceFormat
                                            : unit == "MPa" || unit == "GPa" ? "%.01lf"
-                                                                              : "%.02lf";
+                                                                            : "%.02lf";
     }
 
     std::vector<StatisticsValueRow> counted;

@@ -227,9 +227,10 @@ std::string FormatStatisticsText(const SeriesData &series)
     // Padded, not printed into a fixed buffer: a damaged file's 1e300 has some 300 digits.
     for (const StatisticsLine &s : view.Lines()) {
         const StatisticsHeading h = StatisticsColumnHeading(s.column);
-        out += Pad(h.title, 8, false) + " " + Pad(h.unit, 4, false) + " " + Pad(std::to_string(s.count), 2, true);
-        out += " " + Pad(s.mean, 10, true) + " " + Pad(s.deviation, 10, true) + " " + Pad(s.variation, 7, true) +
-               " " + Pad(s.minimum, 10, true) + " " + Pad(s.maximum, 10, true);
+        out += Pad(h.title, 8, false) + " " + Pad(h.unit, 4, false) + " " +
+               Pad(std::to_string(s.count), 2, true);
+        out += " " + Pad(s.mean, 10, true) + " " + Pad(s.deviation, 10, true) + " " +
+               Pad(s.variation, 7, true) + " " + Pad(s.minimum, 10, true) + " " + Pad(s.maximum, 10, true);
         out += "\n";
     }
     return out;

@@ -166,7 +166,10 @@ TEST_F(Windows, EveryKeyWrittenOnAButtonRunsIt)
                                                  SeriesWindowCalls{});
          }},
         {"series statistics",
-         [&] { return std::make_unique<CSeriesStatisticsDlg>(nullptr, state->series, Keys(SeriesStatisticsTable)); }},
+         [&] {
+             return std::make_unique<CSeriesStatisticsDlg>(nullptr, state->series,
+                                                           Keys(SeriesStatisticsTable));
+         }},
         {"live readings",
          [&] {
              return std::make_unique<CReadingsDlg>(nullptr, state->calibration, state->acquisition, "",

@@ -1,6 +1,7 @@
 #include "reports/report_layout.h"
 
 #include "reports/report_fixture.h"
+#include "series/series_statistics.h"
 #include "series/statistics_fixture.h"
 
 #include <gmock/gmock.h>
@@ -353,12 +354,14 @@ TEST_F(ReportLayoutTest, StatisticsPageAfterTheProtocolsOwnPages)
 
         const ReportPage &page = doc.pages.back();
         EXPECT_TRUE(page.charts.empty());
-        EXPECT_EQ(Find(page, "Data badania")->text, "Data badania: 2024-05-06     Załącznik: statystyka serii");
+        EXPECT_EQ(Find(page, "Data badania")->text,
+                  "Data badania: 2024-05-06     Załącznik: statystyka serii");
         EXPECT_NE(Find(page, "Statystyka wyników serii nr wytopu 77/2024"), nullptr);
         EXPECT_EQ(Find(page, "Próbki zaznaczone")->text, "Próbki zaznaczone „w protokole”: 1, 3");
 
         // A heading row and a row a result column, seven outlined cells each, one under the other.
-        ASSERT_EQ(page.cells.size(), static_cast<size_t>((1 + StatisticsColumnCount) * StatisticsPageColumnCount));
+        ASSERT_EQ(page.cells.size(),
+                  static_cast<size_t>((1 + StatisticsColumnCount) * StatisticsPageColumnCount));
         auto rowTexts = [&](int row) {
             std::vector<std::string> texts;
             for (int c = 0; c < StatisticsPageColumnCount; ++c) {
@@ -370,8 +373,10 @@ TEST_F(ReportLayoutTest, StatisticsPageAfterTheProtocolsOwnPages)
             return texts;
         };
         EXPECT_THAT(rowTexts(0), ElementsAre("Wielkość", "n", "średnia", "s", "v [%]", "min", "max"));
-        EXPECT_THAT(rowTexts(1 + FmStatistics), ElementsAre("Fm [kN]", "2", "12,0", "2,8", "23,57", "10,0", "14,0"));
-        EXPECT_THAT(rowTexts(1 + Fp02Statistics), ElementsAre("Fp0,2 [kN]", "1", "5,0", "-", "-", "5,0", "5,0"));
+        EXPECT_THAT(rowTexts(1 + FmStatistics),
+                    ElementsAre("Fm [kN]", "2", "12,0", "2,8", "23,57", "10,0", "14,0"));
+        EXPECT_THAT(rowTexts(1 + Fp02Statistics),
+                    ElementsAre("Fp0,2 [kN]", "1", "5,0", "-", "-", "5,0", "5,0"));
         EXPECT_THAT(rowTexts(1 + ReLStatistics), ElementsAre("ReL [MPa]", "0", "-", "-", "-", "-", "-"));
         EXPECT_THAT(rowTexts(StatisticsColumnCount),
                     ElementsAre("Rt0,5 [MPa]", "2", "95,0", "0,0", "0,00", "95,0", "95,0"));

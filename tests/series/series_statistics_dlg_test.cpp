@@ -101,7 +101,8 @@ TEST_F(SeriesStatisticsWindow, OpensByKeyAndButtonOnTheSeriesAndChangesNothing)
     auto check = [&](CSeriesStatisticsDlg &d) {
         ++shown;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Statystyka serii"));
-        EXPECT_TRUE(Child<QLabel>(&d, "included")->text().contains(QStringLiteral("w protokole\u201d: 1, 3 (2 z 3)")))
+        EXPECT_TRUE(
+            Child<QLabel>(&d, "included")->text().contains(QStringLiteral("w protokole\u201d: 1, 3 (2 z 3)")))
             << Child<QLabel>(&d, "included")->text().toStdString();
         auto *specimens = Child<QTableWidget>(&d, "specimens");
         ASSERT_TRUE(specimens);
@@ -118,7 +119,8 @@ TEST_F(SeriesStatisticsWindow, OpensByKeyAndButtonOnTheSeriesAndChangesNothing)
         // n, mean, s, v, min, max over specimens 1 and 3; specimen 3's Fp0,2 is not determined.
         EXPECT_EQ(Row(statistics, FmStatistics), (QStringList{"2", "12,0", "2,8", "23,57", "10,0", "14,0"}));
         EXPECT_EQ(Row(statistics, Fp02Statistics), (QStringList{"1", "5,0", "-", "-", "5,0", "5,0"}));
-        EXPECT_EQ(Row(statistics, RmStatistics), (QStringList{"2", "120,0", "28,3", "23,57", "100,0", "140,0"}));
+        EXPECT_EQ(Row(statistics, RmStatistics),
+                  (QStringList{"2", "120,0", "28,3", "23,57", "100,0", "140,0"}));
         EXPECT_EQ(Row(statistics, ReLStatistics), (QStringList{"0", "-", "-", "-", "-", "-"}));
         EXPECT_EQ(Row(statistics, AgStatistics), (QStringList{"2", "0,34", "0,01", "4,16", "0,33", "0,35"}));
         EXPECT_EQ(statistics->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -167,7 +169,8 @@ TEST_F(SeriesStatisticsWindow, Screenshot)
     script.OnDialog<CSeriesStatisticsDlg>([](CSeriesStatisticsDlg &d) {
         d.show();
         d.adjustSize();
-        const QString path = QString::fromStdString((fs::current_path() / "series_statistics_window.png").string());
+        const QString path =
+            QString::fromStdString((fs::current_path() / "series_statistics_window.png").string());
         EXPECT_TRUE(d.grab().save(path));
         // Every row and column shows without scrolling.
         for (const char *name : {"specimens", "statistics"}) {

@@ -1,8 +1,8 @@
 #include "series/series_statistics.h"
 
 #include "platform/numbers.h"
-#include "series/statistics_view.h"
 #include "series/statistics_fixture.h"
+#include "series/statistics_view.h"
 
 #include <gtest/gtest.h>
 

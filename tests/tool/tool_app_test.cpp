@@ -569,8 +569,8 @@ TEST_F(ToolApp, ReportWritesThePrintedReportAsPdf)
 // The text of pages `first` to `last` of a PDF, by pdftotext (poppler-utils).
 std::string PdfText(const std::string &pdf, int first, int last)
 {
-    const std::string command = "pdftotext -layout -f " + std::to_string(first) + " -l " + std::to_string(last) +
-                                " '" + pdf + "' - 2>/dev/null";
+    const std::string command = "pdftotext -layout -f " + std::to_string(first) + " -l " +
+                                std::to_string(last) + " '" + pdf + "' - 2>/dev/null";
     std::string text;
     if (FILE *p = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -584,7 +584,8 @@ std::string PdfText(const std::string &pdf, int first, int last)
 size_t PdfPageCount(const std::string &pdf)
 {
     size_t pages = 0;
-    for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))
+    for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos;
+         at = pdf.find("/Type /Page\n", at + 1))
         ++pages;
     return pages;
 }
@@ -611,9 +612,10 @@ TEST_F(ToolApp, ReportWithTheStatisticsPage)
         EXPECT_EQ(PdfText(P("statistics.pdf"), 1, last - 1), PdfText(P("plain.pdf"), 1, last - 1));
 
         const std::string page = PdfText(P("statistics.pdf"), last, last);
-        for (const char *expected : {"Statystyka wyników serii nr wytopu 12/2005", "Załącznik: statystyka serii",
-                                     "Próbki zaznaczone „w protokole”: 1, 2, 3", "Wielkość", "średnia", "v [%]",
-                                     "Fm [kN]", "Rt0,5 [MPa]", "ReL [MPa]"})
+        for (const char *expected :
+             {"Statystyka wyników serii nr wytopu 12/2005", "Załącznik: statystyka serii",
+              "Próbki zaznaczone „w protokole”: 1, 2, 3", "Wielkość", "średnia", "v [%]", "Fm [kN]",
+              "Rt0,5 [MPa]", "ReL [MPa]"})
             EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
         // The three imports are one curve: Fm n = 3, s = 0, in the 100 kN range's "%.02lf".
         auto series = std::make_unique<SeriesData>();
