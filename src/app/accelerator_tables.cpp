@@ -160,7 +160,11 @@ AcceleratorTable LoadAcceleratorTable(int resourceId)
         t.push_back({F(8), ModNone, cmd::SeriesSettings});
         t.push_back({F(9), ModNone, cmd::SeriesSaveText});
         t.push_back({F(11), ModNone, cmd::SeriesPrint});
+        t.push_back({F(7), ModNone, cmd::SeriesStatistics});
         t.push_back(esc);
+        break;
+    case SeriesStatisticsTable:
+        t = {esc};
         break;
     case SampleChartTable:
     case SummaryChartTable: // the same keys
@@ -172,7 +176,7 @@ AcceleratorTable LoadAcceleratorTable(int resourceId)
     return table;
 }
 
-void LoadAcceleratorTables(std::array<AcceleratorTable, 14> &tables)
+void LoadAcceleratorTables(AcceleratorTableSet &tables)
 {
     for (size_t i = 0; i < AcceleratorTableIds.size(); ++i)
         tables[i] = LoadAcceleratorTable(AcceleratorTableIds[i]);

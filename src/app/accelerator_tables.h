@@ -21,12 +21,15 @@ constexpr int TestRunTable = 222;
 constexpr int SeriesTable = 227;
 constexpr int SampleChartTable = 224;
 constexpr int SummaryChartTable = 228;
+constexpr int SeriesStatisticsTable = 288;
 
-// In the order start-up loads them into AppState.
-constexpr std::array<int, 14> AcceleratorTableIds = {
+// In the order start-up loads them into AppState: the fourteen of the original windows, then those of
+// the windows added since.
+constexpr std::array<int, 15> AcceleratorTableIds = {
     MainMenuTable,   SampleDataTable,      ArchiveTable,      FileSearchTable, AutoCorrectionTable,
     ConfigMenuTable, ProgramSettingsTable, ProfilesTable,     ReadingsTable,   TestRunTable,
-    SeriesTable,     SampleChartTable,     SummaryChartTable, OkCancelTable};
+    SeriesTable,     SampleChartTable,     SummaryChartTable, OkCancelTable,   SeriesStatisticsTable};
+using AcceleratorTableSet = std::array<AcceleratorTable, AcceleratorTableIds.size()>;
 
 // Command ids of the shell's windows and of buttons whose windows carry no resource ids of their own.
 // The other windows name theirs beside them (testrun/measure_ids.h, series/series_ids.h, ...).
@@ -55,7 +58,7 @@ constexpr int AutoCorrectionF10 = 1341; // the table has it; the window has no c
 
 // The table with this resource id; an unknown id gives an empty table.
 AcceleratorTable LoadAcceleratorTable(int resourceId);
-// All fourteen, in the order of AcceleratorTableIds.
-void LoadAcceleratorTables(std::array<AcceleratorTable, 14> &tables);
+// All of them, in the order of AcceleratorTableIds.
+void LoadAcceleratorTables(AcceleratorTableSet &tables);
 
 } // namespace hk240

@@ -2,6 +2,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/clipboard_source.h"
+#include "app/accelerator_tables.h"
 #include "app/program_config.h"
 #include "platform/accelerator_table.h"
 #include "platform/data_paths.h"
@@ -43,7 +44,7 @@ struct AppState {
     char versionText[20] = {};
     char makerText[180] = {};
     // Loaded once at start, in the order of AcceleratorTableIds.
-    std::array<AcceleratorTable, 14> acceleratorTables;
+    AcceleratorTableSet acceleratorTables;
     // The loaded table with this resource id, or nullptr.
     const AcceleratorTable *Accelerators(int resourceId) const;
     CalibrationSet calibration;

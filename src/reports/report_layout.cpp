@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "series/results_table.h"
 #include "series/series_file.h"
+#include "series/statistics_view.h"
 
 #include <algorithm>
 #include <cctype>
@@ -228,7 +229,58 @@ ReportChart Chart(const SeriesData &series, int index, const ReportOptions &opti
     return chart;
 }
 
+using StatisticsPageRow = std::array<std::string, StatisticsPageColumnCount>;
+
+std::vector<StatisticsPageRow> StatisticsRows(const StatisticsView &view)
+{
+    std::vector<StatisticsPageRow> rows;
+    rows.push_back({"Wielkość", "n", "średnia", "s", "v [%]", "min", "max"});
+    for (const StatisticsLine &line : view.Lines())
+        rows.push_back({StatisticsView::Heading(line.column), std::to_string(line.count), line.mean,
+                        line.deviation, line.variation, line.minimum, line.maximum});
+    return rows;
+}
+
+constexpr std::array<int, StatisticsPageColumnCount + 1> StatisticsEdges = {0,   350,  480,  730,
+                                                                            980, 1200, 1450, 1700};
+constexpr int StatisticsTableTop = 571;
+
+// Letterhead, date and title as on the chart pages; in place of "Strona x / n" (the protocol's own
+// count) the page calls itself an annex.
+void AddStatisticsPage(ReportPage &page, const ProgramConfig &config, const SeriesData &series)
+{
+    using enum ReportFont;
+    using enum ReportAlign;
+    auto &t = page.texts;
+    t.push_back(Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(config.ownerNameLine1), false));
+    t.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(config.ownerNameLine2)));
+    t.push_back(Box(0, 193, ContentWidth, 246, Body, Right,
+                    "Data badania: " + Text(series.testDate) + "     Załącznik: statystyka serii"));
+    t.push_back(Box(0, 352, ContentWidth, 412, Title, Centre,
+                    "Statystyka wyników serii nr wytopu " + Text(series.heatNumber)));
+    const StatisticsView view(series);
+    t.push_back(Box(0, 465, ContentWidth, 518, Body, Left,
+                    "Próbki zaznaczone „w protokole”: " + view.IncludedNumbers()));
+    int depth = StatisticsTableTop;
+    for (const auto &row : StatisticsRows(view)) {
+        for (int c = 0; c < StatisticsPageColumnCount; ++c) {
+            const ReportBox cell{StatisticsEdges[c], depth, StatisticsEdges[c + 1], depth + Line};
+            page.cells.push_back(cell);
+            t.push_back(ReportText{cell, Table, Centre, true, row[c]});
+        }
+        depth += Line;
+    }
+    t.push_back(Box(0, depth, ContentWidth, depth + Line, Table, Left,
+                    "n - liczba wartości wyznaczonych, s - odchylenie standardowe z próby, "
+                    "v - współczynnik zmienności"));
+}
+
 } // namespace
+
+std::vector<std::array<std::string, StatisticsPageColumnCount>> StatisticsPageRows(const SeriesData &series)
+{
+    return StatisticsRows(StatisticsView(series));
+}
 
 int ReportPageCount(int markedCount, bool withCharts)
 {
@@ -319,6 +371,11 @@ ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series
         page.charts.push_back(Chart(series, marked[first], options, 465, 1565));
         if (first + 1 < marked.size())
             page.charts.push_back(Chart(series, marked[first + 1], options, 1618, 2718));
+    }
+    if (options.withStatistics) {
+        ReportPage &page = doc.pages.emplace_back();
+        page.logo = logo;
+        AddStatisticsPage(page, config, series);
     }
     return doc;
 }

@@ -86,6 +86,9 @@ struct ReportOptions
     bool withCharts = false;
     int xQuantity = PercentElongation;
     int yQuantity = Force;
+    // A page with the statistics of the marked specimens after the protocol's own pages, which stay
+    // as they are (their page count included).
+    bool withStatistics = false;
 };
 
 struct ReportDocument
@@ -96,8 +99,11 @@ struct ReportDocument
 constexpr int ReportColumnCount = 11;
 constexpr const char *ReportDocumentName = "HK240 - Raport";
 
-// 1 without charts, else 1 + (marked + 1) / 2.
+// 1 without charts, else 1 + (marked + 1) / 2: the protocol's pages, without the statistics page.
 int ReportPageCount(int markedCount, bool withCharts);
+// The statistics page's table: a heading row and one row a result column, each cell UTF-8.
+constexpr int StatisticsPageColumnCount = 7;
+std::vector<std::array<std::string, StatisticsPageColumnCount>> StatisticsPageRows(const SeriesData &series);
 // The two header lines of the results table's columns.
 std::array<std::array<std::string, 2>, ReportColumnCount> ReportColumnHeads(std::int32_t crossSectionShape,
                                                                             std::int32_t reportParameterMask);

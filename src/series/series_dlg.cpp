@@ -11,6 +11,7 @@
 #include "series/series_alteration.h"
 #include "series/series_file.h"
 #include "series/series_ids.h"
+#include "series/series_statistics_dlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -237,6 +238,8 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
                      QStringLiteral("summaryChart"));
     AddCommandButton(buttons, QStringLiteral("Zapisz do pliku tekstowego <F9>"), cmd::SeriesSaveText,
                      QStringLiteral("saveText"));
+    AddCommandButton(buttons, QStringLiteral("Statystyka <F7>"), cmd::SeriesStatistics,
+                     QStringLiteral("statistics"));
     buttons->addStretch();
     AddCommandButton(buttons, QStringLiteral("Pomoc <F1>"), IdHelp, QStringLiteral("help"));
     AddCommandButton(buttons, QStringLiteral("Powrót <Esc>"), IdCancel, QStringLiteral("back"));
@@ -244,6 +247,7 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
 
     OnCommand(cmd::SeriesSummaryChart, [this] { OnSummaryChart(); });
     OnCommand(cmd::SeriesSaveText, [this] { OnSaveText(); });
+    OnCommand(cmd::SeriesStatistics, [this] { OnStatistics(); });
     OnCommand(cmd::SeriesSettings, [this] { OnPrintSettings(); });
     OnCommand(cmd::SeriesPrint, [this] { OnPrintReport(); });
     connect(withCharts_, &QCheckBox::toggled, this, [this](bool on) { view_.SetPrintWithCharts(on); });
@@ -427,6 +431,12 @@ void CSeriesDlg::OnSaveText()
             written.empty() ? MessageIcon::Error : MessageIcon::Information);
 }
 
+void CSeriesDlg::OnStatistics()
+{
+    if (calls_.statistics)
+        calls_.statistics(view_.Series(), this);
+}
+
 bool CSeriesDlg::SaveIfChanged()
 {
     SeriesData &s = view_.Series();
@@ -462,6 +472,10 @@ int RunSeriesWindow(AppState &state, QWidget *parent)
     };
     calls.printReport = [&state](const SeriesReportOptions &options, QWidget *p) {
         return PrintSeriesReport(state, options, p);
+    };
+    calls.statistics = [&state](const SeriesData &series, QWidget *p) {
+        CSeriesStatisticsDlg dialog(p, series, state.Accelerators(SeriesStatisticsTable));
+        return dialog.DoModal();
     };
     CSeriesDlg dialog(parent, state.series, state.Accelerators(SeriesTable), state.Paths(), std::move(calls));
     return dialog.DoModal();

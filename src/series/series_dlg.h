@@ -27,6 +27,8 @@ struct SeriesWindowCalls
     std::function<int(int &xQuantity, int &yQuantity, QWidget *parent)> printSettings;
     // 0 printed or cancelled, negative when printing failed.
     std::function<int(const SeriesReportOptions &options, QWidget *parent)> printReport;
+    // "Statystyka serii" on the series as it stands; changes nothing.
+    std::function<int(const SeriesData &series, QWidget *parent)> statistics;
 };
 
 // "Seria ...": one series as a whole, its results, its description and the parameters of its
@@ -64,6 +66,7 @@ private:
     void OnPrintSettings();
     void OnPrintReport();
     void OnSaveText();
+    void OnStatistics();
     void Message(const QString &text, MessageIcon icon);
 
     SeriesView view_;

@@ -88,13 +88,8 @@ std::array<double, StatisticsColumnCount> StatisticsValues(const SeriesData &ser
     return v;
 }
 
-SeriesStatistics ComputeSeriesStatistics(const SeriesData &series)
+SeriesStatistics StatisticsOfRows(std::span<const StatisticsValueRow> rows)
 {
-    std::vector<std::array<double, StatisticsColumnCount>> rows;
-    const int shown = ShownSampleCount(series);
-    for (int k = 0; k < shown; ++k)
-        if (series.samples[k].inReport != 0)
-            rows.push_back(StatisticsValues(series, series.samples[k]));
     SeriesStatistics result;
     std::vector<double> column(rows.size());
     for (int c = 0; c < StatisticsColumnCount; ++c) {
@@ -103,6 +98,16 @@ SeriesStatistics ComputeSeriesStatistics(const SeriesData &series)
         result[static_cast<size_t>(c)] = ComputeStatistics(column);
     }
     return result;
+}
+
+SeriesStatistics ComputeSeriesStatistics(const SeriesData &series)
+{
+    std::vector<StatisticsValueRow> rows;
+    const int shown = ShownSampleCount(series);
+    for (int k = 0; k < shown; ++k)
+        if (series.samples[k].inReport != 0)
+            rows.push_back(StatisticsValues(series, series.samples[k]));
+    return StatisticsOfRows(rows);
 }
 
 } // namespace hk240

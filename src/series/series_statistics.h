@@ -57,7 +57,10 @@ ColumnStatistics ComputeStatistics(std::span<const double> values);
 std::array<double, StatisticsColumnCount> StatisticsValues(const SeriesData &series,
                                                            const SampleRecord &sample);
 
+using StatisticsValueRow = std::array<double, StatisticsColumnCount>;
 using SeriesStatistics = std::array<ColumnStatistics, StatisticsColumnCount>;
+// Each column over the rows given.
+SeriesStatistics StatisticsOfRows(std::span<const StatisticsValueRow> rows);
 SeriesStatistics ComputeSeriesStatistics(const SeriesData &series);
 
 } // namespace hk240

@@ -6,6 +6,7 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_statistics.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/statistics_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_search.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_entry.cpp
@@ -16,6 +17,7 @@ list(APPEND HK240_CORE_SOURCES
 
 list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_statistics_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/description_edit_widget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_search_dlg.cpp

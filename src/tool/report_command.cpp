@@ -60,8 +60,9 @@ void WriteReportPdf(const std::string &path, const ReportCommandOptions &options
 
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
     PdfTarget target(QString::fromStdString(options.output));
-    const int result = PrintReport(target, config, *series,
-                                   ReportOptions{options.charts, series->xQuantity, series->yQuantity});
+    const int result =
+        PrintReport(target, config, *series,
+                    ReportOptions{options.charts, series->xQuantity, series->yQuantity, options.statistics});
     if (result != ReportPrinted && target.WriteError() != 0)
         throw ToolError(
             AtLine(options.output, 0,

@@ -2,6 +2,7 @@
 
 #include "series/results_table.h"
 #include "series/series_statistics.h"
+#include "series/statistics_view.h"
 
 #include "channels/channel_calibration.h"
 #include "platform/cp1250.h"
@@ -158,27 +159,20 @@ std::string FormatSeriesText(const SeriesData &series)
 
 std::string FormatStatisticsText(const SeriesData &series)
 {
-    const SeriesStatistics st = ComputeSeriesStatistics(series);
+    const StatisticsView view(series);
     char line[160];
     std::snprintf(line, sizeof line, "%-8s %-4s %2s %10s %10s %7s %10s %10s\n", "", "", "n", "mean", "s",
                   "v[%]", "min", "max");
     std::string out = "Statistics of the specimens in the report:\n";
     out += line;
-    for (int c = 0; c < StatisticsColumnCount; ++c) {
-        const StatisticsHeading h = StatisticsColumnHeading(c);
-        const ColumnStatistics &s = st[static_cast<size_t>(c)];
-        const std::string unit = h.unit;
-        // As the cells show them: stresses and E to 0.1, forces and elongations to 0.01.
-        const char *format = unit == "MPa" || unit == "GPa" ? "%.01lf" : "%.02lf";
-        auto cell = [&](bool determined, double v, const char *f) {
-            return determined ? FormatNumber(f, v) : std::string("-");
-        };
-        std::snprintf(
-            line, sizeof line, "%-8s %-4s %2d %10s %10s %7s %10s %10s\n", h.title, h.unit, s.count,
-            cell(s.count > 0, s.mean, format).c_str(), cell(s.hasDeviation, s.deviation, format).c_str(),
-            cell(s.hasVariation, s.variation, "%.02lf").c_str(), cell(s.count > 0, s.minimum, format).c_str(),
-            cell(s.count > 0, s.maximum, format).c_str());
-        out += line;
+    // Padded, not printed into a fixed buffer: a damaged file's 1e300 has some 300 digits.
+    for (const StatisticsLine &s : view.Lines()) {
+        const StatisticsHeading h = StatisticsColumnHeading(s.column);
+        out += Pad(h.title, 8, false) + " " + Pad(h.unit, 4, false) + " " +
+               Pad(std::to_string(s.count), 2, true);
+        out += " " + Pad(s.mean, 10, true) + " " + Pad(s.deviation, 10, true) + " " +
+               Pad(s.variation, 7, true) + " " + Pad(s.minimum, 10, true) + " " + Pad(s.maximum, 10, true);
+        out += "\n";
     }
     return out;
 }

@@ -73,6 +73,8 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     report->add_option("file", seriesPath, "Series file (.bin)")->required();
     report->add_option("-o,--output", reportOptions.output, "PDF file to write")->required();
     report->add_flag("--charts", reportOptions.charts, "Add the chart pages, two specimens a page");
+    report->add_flag("--statistics", reportOptions.statistics,
+                     "Add a last page with the statistics of the specimens in the report");
 
     ImportOptions im;
     std::string delimiter, decimal;

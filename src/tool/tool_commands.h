@@ -36,6 +36,7 @@ struct ReportCommandOptions
 {
     std::string output;
     bool charts = false;
+    bool statistics = false; // a page with the statistics of the marked specimens after the others
 };
 void WriteReportPdf(const std::string &path, const ReportCommandOptions &options, std::ostream &out);
 

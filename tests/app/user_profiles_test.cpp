@@ -223,7 +223,7 @@ TEST(ProfileManager, DeleteDuringAnEditKeepsTheEditOnItsProfile)
 
 TEST(AcceleratorTables, LoadedInStartOrderWithTheMenuKeys)
 {
-    std::array<AcceleratorTable, 14> tables;
+    AcceleratorTableSet tables;
     LoadAcceleratorTables(tables);
     for (size_t i = 0; i < tables.size(); ++i) {
         EXPECT_EQ(tables[i].resourceId, AcceleratorTableIds[i]);

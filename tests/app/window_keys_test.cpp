@@ -16,6 +16,7 @@
 #include "series/recent_series_dlg.h"
 #include "series/sample_data_dlg.h"
 #include "series/series_dlg.h"
+#include "series/series_statistics_dlg.h"
 #include "testrun/measure_dlg.h"
 #include "testrun/measure_settings_dlg.h"
 #include "testrun/range_select_dlg.h"
@@ -163,6 +164,11 @@ TEST_F(Windows, EveryKeyWrittenOnAButtonRunsIt)
          [&] {
              return std::make_unique<CSeriesDlg>(nullptr, state->series, Keys(SeriesTable), state->Paths(),
                                                  SeriesWindowCalls{});
+         }},
+        {"series statistics",
+         [&] {
+             return std::make_unique<CSeriesStatisticsDlg>(nullptr, state->series,
+                                                           Keys(SeriesStatisticsTable));
          }},
         {"live readings",
          [&] {

@@ -1,6 +1,8 @@
 #include "reports/report_layout.h"
 
 #include "reports/report_fixture.h"
+#include "series/series_statistics.h"
+#include "series/statistics_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -322,6 +324,69 @@ TEST_F(ReportLayoutTest, PdfNameIsTheSeriesFileWithPdf)
     for (const auto &c : cases) {
         SetText(series->filePath, c.filePath);
         EXPECT_EQ(ReportPdfFileName(*series), c.pdf) << c.filePath;
+    }
+}
+
+// The statistics page comes after the protocol's pages, which stay exactly as they were.
+TEST_F(ReportLayoutTest, StatisticsPageAfterTheProtocolsOwnPages)
+{
+    series = test::MakeStatisticsSeries();
+    const auto sameText = [](const ReportText &a, const ReportText &b) {
+        return a.box == b.box && a.font == b.font && a.align == b.align && a.singleLine == b.singleLine &&
+               a.text == b.text;
+    };
+    for (const bool charts : {false, true}) {
+        SCOPED_TRACE(charts ? "with charts" : "without");
+        const ReportDocument plain = BuildReport(config, *series, {charts, PercentElongation, Force, false});
+        const ReportDocument doc = BuildReport(config, *series, {charts, PercentElongation, Force, true});
+        ASSERT_EQ(doc.pages.size(), plain.pages.size() + 1);
+        for (size_t p = 0; p < plain.pages.size(); ++p) {
+            const ReportPage &a = plain.pages[p];
+            const ReportPage &b = doc.pages[p];
+            ASSERT_EQ(a.texts.size(), b.texts.size());
+            for (size_t i = 0; i < a.texts.size(); ++i)
+                EXPECT_TRUE(sameText(a.texts[i], b.texts[i])) << a.texts[i].text << " / " << b.texts[i].text;
+            EXPECT_EQ(a.cells, b.cells);
+            ASSERT_EQ(a.charts.size(), b.charts.size());
+            for (size_t i = 0; i < a.charts.size(); ++i)
+                EXPECT_EQ(a.charts[i].sampleIndex, b.charts[i].sampleIndex);
+        }
+
+        const ReportPage &page = doc.pages.back();
+        EXPECT_TRUE(page.charts.empty());
+        EXPECT_EQ(Find(page, "Data badania")->text,
+                  "Data badania: 2024-05-06     Załącznik: statystyka serii");
+        EXPECT_NE(Find(page, "Statystyka wyników serii nr wytopu 77/2024"), nullptr);
+        EXPECT_EQ(Find(page, "Próbki zaznaczone")->text, "Próbki zaznaczone „w protokole”: 1, 3");
+
+        // A heading row and a row a result column, seven outlined cells each, one under the other.
+        ASSERT_EQ(page.cells.size(),
+                  static_cast<size_t>((1 + StatisticsColumnCount) * StatisticsPageColumnCount));
+        auto rowTexts = [&](int row) {
+            std::vector<std::string> texts;
+            for (int c = 0; c < StatisticsPageColumnCount; ++c) {
+                const ReportBox &cell = page.cells[static_cast<size_t>(row * StatisticsPageColumnCount + c)];
+                for (const ReportText &t : page.texts)
+                    if (t.box == cell)
+                        texts.push_back(t.text);
+            }
+            return texts;
+        };
+        EXPECT_THAT(rowTexts(0), ElementsAre("Wielkość", "n", "średnia", "s", "v [%]", "min", "max"));
+        EXPECT_THAT(rowTexts(1 + FmStatistics),
+                    ElementsAre("Fm [kN]", "2", "12,0", "2,8", "23,57", "10,0", "14,0"));
+        EXPECT_THAT(rowTexts(1 + Fp02Statistics),
+                    ElementsAre("Fp0,2 [kN]", "1", "5,0", "-", "-", "5,0", "5,0"));
+        EXPECT_THAT(rowTexts(1 + ReLStatistics), ElementsAre("ReL [MPa]", "0", "-", "-", "-", "-", "-"));
+        EXPECT_THAT(rowTexts(StatisticsColumnCount),
+                    ElementsAre("Rt0,5 [MPa]", "2", "95,0", "0,0", "0,00", "95,0", "95,0"));
+        // On the paper: within the content's width, below the title and above the page's foot.
+        for (const ReportText &t : page.texts) {
+            EXPECT_GE(t.box.left, 0);
+            EXPECT_LE(t.box.right, 1700);
+            EXPECT_LE(t.box.bottom, 2770) << t.text;
+        }
+        EXPECT_GE(page.cells.front().top, Find(page, "Próbki zaznaczone")->box.bottom);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "series/series_statistics.h"
 
 #include "platform/numbers.h"
+#include "series/statistics_fixture.h"
+#include "series/statistics_view.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +109,77 @@ TEST(SeriesStatistics, SpecimensMarkedForTheReport)
 
     series->elongationChannel = EncoderChannel;
     EXPECT_EQ(ComputeSeriesStatistics(*series)[ModulusStatistics].count, 0);
+}
+
+// The listed texts: each specimen's ISO results, and every column's figures over the marked ones.
+TEST(StatisticsView, TextsAsTheSeriesWindowShowsThem)
+{
+    auto series = test::MakeStatisticsSeries();
+    const StatisticsView view(*series);
+
+    EXPECT_EQ(view.IncludedCount(), 2);
+    EXPECT_EQ(view.IncludedNumbers(), "1, 3");
+    ASSERT_EQ(view.Specimens().size(), 3u);
+    using Cells = std::array<std::string, IsoStatisticsCount>;
+    const Cells iso[] = {{"-", "0,40", "0,35", "0,70", "0,66", "95,0"},
+                         {"-", "0,40", "0,34", "0,70", "0,66", "95,0"},
+                         {"-", "0,40", "0,33", "0,70", "0,66", "95,0"}};
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const StatisticsSpecimen &s = view.Specimens()[k];
+        EXPECT_EQ(s.number, static_cast<int>(k) + 1);
+        EXPECT_EQ(s.designation, "P" + std::to_string(k + 1));
+        EXPECT_EQ(s.included, k != 1);
+        EXPECT_EQ(s.isoCells, iso[k]);
+    }
+
+    struct Expected
+    {
+        int column;
+        const char *heading;
+        int count;
+        const char *mean, *deviation, *variation, *minimum, *maximum;
+    };
+    // Fm of 10 and 14 in the force format "%.01lf": s = sqrt(8), v = s / 12. Rm 100 and 140.
+    const Expected lines[] = {
+        {FmStatistics, "Fm [kN]", 2, "12,0", "2,8", "23,57", "10,0", "14,0"},
+        {Fp02Statistics, "Fp0,2 [kN]", 1, "5,0", "-", "-", "5,0", "5,0"},
+        {RmStatistics, "Rm [MPa]", 2, "120,0", "28,3", "23,57", "100,0", "140,0"},
+        {Rp02Statistics, "Rp0,2 [MPa]", 1, "50,0", "-", "-", "50,0", "50,0"},
+        {AxStatistics, "Ax [%]", 0, "-", "-", "-", "-", "-"},
+        {ReLStatistics, "ReL [MPa]", 0, "-", "-", "-", "-", "-"},
+        {AgStatistics, "Ag [%]", 2, "0,34", "0,01", "4,16", "0,33", "0,35"},
+        {AStatistics, "A [%]", 2, "0,66", "0,00", "0,00", "0,66", "0,66"},
+        {Rt05Statistics, "Rt0,5 [MPa]", 2, "95,0", "0,0", "0,00", "95,0", "95,0"},
+    };
+    for (const Expected &e : lines) {
+        SCOPED_TRACE(e.heading);
+        const StatisticsLine &l = view.Lines()[static_cast<size_t>(e.column)];
+        EXPECT_EQ(l.column, e.column);
+        EXPECT_EQ(StatisticsView::Heading(e.column), e.heading);
+        EXPECT_EQ(l.count, e.count);
+        EXPECT_EQ(l.mean, e.mean);
+        EXPECT_EQ(l.deviation, e.deviation);
+        EXPECT_EQ(l.variation, e.variation);
+        EXPECT_EQ(l.minimum, e.minimum);
+        EXPECT_EQ(l.maximum, e.maximum);
+    }
+}
+
+TEST(StatisticsView, NoSpecimenMarked)
+{
+    auto series = test::MakeStatisticsSeries();
+    for (int k = 0; k < 3; ++k)
+        series->samples[k].inReport = 0;
+    const StatisticsView view(*series);
+    EXPECT_EQ(view.IncludedCount(), 0);
+    EXPECT_EQ(view.IncludedNumbers(), "");
+    // The specimens are still listed with their own results.
+    ASSERT_EQ(view.Specimens().size(), 3u);
+    EXPECT_EQ(view.Specimens()[2].isoCells[AtStatistics - FirstIsoStatistics], "0,70");
+    for (const StatisticsLine &l : view.Lines()) {
+        EXPECT_EQ(l.count, 0);
+        EXPECT_EQ(l.mean, "-");
+        EXPECT_EQ(l.maximum, "-");
+    }
 }

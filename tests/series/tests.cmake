@@ -40,4 +40,5 @@ if(HK240_FUZZ)
 endif()
 
 hk240_ui_test(archive_dlg_test ${CMAKE_CURRENT_LIST_DIR}/archive_dlg_test.cpp)
-hk240_ui_test(series_dlg_test ${CMAKE_CURRENT_LIST_DIR}/series_dlg_test.cpp)
+hk240_ui_test(series_dlg_test ${CMAKE_CURRENT_LIST_DIR}/series_dlg_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_statistics_dlg_test.cpp)

@@ -293,6 +293,12 @@ TEST(SeriesJsonStream, IsoResultsAndStatistics)
     EXPECT_NE(text.find("ReL      MPa   0          -          -       -          -          -\n"),
               std::string::npos)
         << text;
+
+    // A damaged file's huge force keeps every digit and its line its end.
+    series->samples[0].maxForce = 1e40;
+    const std::string huge = FormatStatisticsText(*series);
+    const std::string max = FormatNumber("%.02lf", 1e40);
+    EXPECT_NE(huge.find(" " + max + "\nFp0,05   kN "), std::string::npos) << huge;
 }
 
 } // namespace

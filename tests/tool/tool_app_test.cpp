@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -564,6 +565,73 @@ TEST_F(ToolApp, ReportWritesThePrintedReportAsPdf)
     const Result missing = Run({"report", P("none.bin"), "-o", P("n.pdf")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_FALSE(fs::exists(P("n.pdf")));
+}
+
+// The text of pages `first` to `last` of a PDF, by pdftotext (poppler-utils).
+std::string PdfText(const std::string &pdf, int first, int last)
+{
+    const std::string command = "pdftotext -layout -f " + std::to_string(first) + " -l " +
+                                std::to_string(last) + " '" + pdf + "' - 2>/dev/null";
+    std::string text;
+    if (FILE *p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            text.append(buffer, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
+size_t PdfPageCount(const std::string &pdf)
+{
+    size_t pages = 0;
+    for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos;
+         at = pdf.find("/Type /Page\n", at + 1))
+        ++pages;
+    return pages;
+}
+
+// --statistics: one more page, the last, with the statistics table; the protocol's pages as before.
+TEST_F(ToolApp, ReportWithTheStatisticsPage)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    for (const char *designation : {"A1", "A2", "A3"})
+        ASSERT_EQ(Import(P("c.csv"), P("s.bin"), designation).status, 0);
+    for (const bool charts : {false, true}) {
+        SCOPED_TRACE(charts ? "with charts" : "without");
+        std::vector<std::string> args = {"report", P("s.bin"), "-o", P("plain.pdf")};
+        if (charts)
+            args.push_back("--charts");
+        ASSERT_EQ(Run(args).status, 0);
+        args[3] = P("statistics.pdf");
+        args.push_back("--statistics");
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const size_t plainPages = PdfPageCount(ReadFile(P("plain.pdf")));
+        ASSERT_EQ(PdfPageCount(ReadFile(P("statistics.pdf"))), plainPages + 1);
+        const int last = static_cast<int>(plainPages) + 1;
+        EXPECT_EQ(PdfText(P("statistics.pdf"), 1, last - 1), PdfText(P("plain.pdf"), 1, last - 1));
+
+        const std::string page = PdfText(P("statistics.pdf"), last, last);
+        for (const char *expected :
+             {"Statystyka wyników serii nr wytopu 12/2005", "Załącznik: statystyka serii",
+              "Próbki zaznaczone „w protokole”: 1, 2, 3", "Wielkość", "średnia", "v [%]", "Fm [kN]",
+              "Rt0,5 [MPa]", "ReL [MPa]"})
+            EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
+        // The three imports are one curve: Fm n = 3, s = 0, in the 100 kN range's "%.02lf".
+        auto series = std::make_unique<SeriesData>();
+        ASSERT_EQ(LoadSeries(*series, P("s.bin")), 0);
+        const std::string fm = FormatNumber("%.02lf", series->samples[0].maxForce);
+        ASSERT_EQ(FormatNumber("%.02lf", series->samples[2].maxForce), fm);
+        const std::string row = fm + " 0,00 0,00 " + fm + " " + fm;
+        std::string squeezed;
+        const size_t at = page.find("Fm [kN]");
+        ASSERT_NE(at, std::string::npos);
+        for (const char c : page.substr(at + 7, page.find('\n', at) - at - 7))
+            if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' '))
+                squeezed.push_back(c);
+        EXPECT_EQ(squeezed, "3 " + row) << page;
+    }
 }
 
 // The working directory's own files, the series read and any other series: no output replaces them,
