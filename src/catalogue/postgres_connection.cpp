@@ -353,11 +353,14 @@ std::unique_ptr<SqlConnection> OpenPostgresConnection(const std::string &uri)
         throw SqlError("PostgreSQL: out of memory");
     }
     const auto field = [](const char *text) { return std::string(text != nullptr ? text : ""); };
-    std::string name = "PostgreSQL " + field(PQhost(conn));
-    if (const std::string port = field(PQport(conn)); !port.empty()) {
-        name += ":" + port;
+    // "PostgreSQL host:port/database", as far as the connection string could be read.
+    std::string name = "PostgreSQL";
+    const std::string host = field(PQhost(conn));
+    const std::string port = field(PQport(conn));
+    const std::string database = field(PQdb(conn));
+    if (!host.empty() || !database.empty()) {
+        name += " " + host + (port.empty() ? "" : ":" + port) + "/" + database;
     }
-    name += "/" + field(PQdb(conn));
     if (PQstatus(conn) != CONNECTION_OK) {
         std::string message = name + ": " + OneLine(PQerrorMessage(conn));
         PQfinish(conn);
