@@ -9,7 +9,7 @@
 #include "platform/numbers.h"
 #include "series/series_file.h"
 #include "simulator/replay_input.h"
-#include "tool/curve_csv.h"
+#include "series/curve_csv.h"
 #include "tool/tool_app.h"
 
 #include "e2e/e2e_process.h"
