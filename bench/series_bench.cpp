@@ -1,10 +1,12 @@
 // SaveSeries and LoadSeries of a full series (ten specimens of 119999 points) against writing and
 // reading the same number of bytes directly.
+#include "platform/file_io.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -99,6 +101,23 @@ void BM_RawWrite(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
 
+// The same bytes through the writer SaveSeries uses, in the encoder's block size: what is left of
+// a save besides the encoding.
+void BM_AtomicWriterSameBytes(benchmark::State &state)
+{
+    const auto &image = Image();
+    constexpr size_t Block = 4096 * 20;
+    for (auto _ : state) {
+        AtomicFileWriter writer;
+        bool ok = writer.Open(RawPath);
+        for (size_t at = 0; ok && at < image.size(); at += Block)
+            ok = writer.Write(image.data() + at, std::min(Block, image.size() - at));
+        if (!ok || !writer.Commit())
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+
 void BM_RawWriteNoSync(benchmark::State &state)
 {
     const auto &image = Image();
@@ -179,6 +198,7 @@ void BM_RawReadIntoCurves(benchmark::State &state)
 BENCHMARK(BM_SaveSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtomicWriterSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawWriteNoSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();

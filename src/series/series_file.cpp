@@ -4,11 +4,11 @@
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/numbers.h"
+#include "series/point_counts.h"
 #include "series/recent_series.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -390,56 +390,14 @@ int LoadFromSource(SeriesData &out, ImageSource &source)
     return 0;
 }
 
-// floor(x) as a count. Values beyond the 32-bit range saturate and NaN gives 0, since the
-// conversion would otherwise be undefined; inside the range truncation and one step down is an
-// exact floor that needs no library call per value.
-std::int32_t FloorCount(double x)
-{
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483647.0)
-        return INT32_MAX;
-    if (x <= -2147483648.0)
-        return INT32_MIN;
-    auto count = static_cast<std::int64_t>(x);
-    if (static_cast<double>(count) > x)
-        --count;
-    return static_cast<std::int32_t>(count);
-}
+constexpr size_t PointFields = PointRecordSize / 4;
 
-// floor(value / resolution + 0.5). A whole series holds millions of values, so the reciprocal is
-// used; a result within a few ulps of a count boundary is recomputed with the division, which
-// keeps every count exactly that of the formula.
-class Quantiser
+// The five counts of each point side by side, as the file stores them.
+void InterleavePoints(const std::int32_t *const counts[PointFields], size_t count, std::uint8_t *out)
 {
-public:
-    explicit Quantiser(double resolution) : resolution_(resolution), inverse_(1.0 / resolution) {}
-    std::int32_t operator()(double value) const
-    {
-        // Below 2^30 the reciprocal is off by far less than the margin.
-        constexpr double Margin = 1e-5;
-        const double y = value * inverse_ + 0.5;
-        if (std::fabs(y) < 1073741824.0) { // false for NaN as well
-            auto count = static_cast<std::int64_t>(y);
-            if (static_cast<double>(count) > y)
-                --count;
-            const double fraction = y - static_cast<double>(count);
-            if (fraction > Margin && fraction < 1.0 - Margin)
-                return static_cast<std::int32_t>(count);
-        }
-        return FloorCount(value / resolution_ + 0.5);
-    }
-
-private:
-    double resolution_;
-    double inverse_;
-};
-
-// Whole milliseconds, truncated. The small allowance keeps a time that is a whole number of
-// milliseconds (0.029 s is 28.999999999999996 ms in binary) from losing one on every save.
-std::int32_t MillisecondCount(double seconds)
-{
-    return FloorCount(seconds * 1000.0 + 1e-6);
+    for (size_t i = 0; i < count; ++i, out += PointRecordSize)
+        for (size_t f = 0; f < PointFields; ++f)
+            PutLE(out + 4 * f, counts[f][i]);
 }
 
 bool IsWritable(const SeriesData &s)
@@ -509,6 +467,10 @@ template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
 
     constexpr size_t ChunkPoints = 4096;
     std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[ChunkPoints * PointRecordSize]);
+    std::unique_ptr<std::int32_t[]> countStore(new std::int32_t[ChunkPoints * PointFields]);
+    std::int32_t *const counts[PointFields] = {
+        countStore.get(), countStore.get() + ChunkPoints, countStore.get() + 2 * ChunkPoints,
+        countStore.get() + 3 * ChunkPoints, countStore.get() + 4 * ChunkPoints};
     for (int k = 0; k < s.sampleCount; ++k) {
         const SampleRecord &x = s.samples[k];
         n = 0;
@@ -521,22 +483,15 @@ template <typename Write> bool EncodeSeries(const SeriesData &s, Write &&write)
         if (!write(header, n))
             return false;
 
-        const Quantiser elongation(x.elongationResolution);
-        const Quantiser force(x.forceResolution);
         for (std::int32_t first = 0; first < x.pointCount; first += static_cast<std::int32_t>(ChunkPoints)) {
             const std::int32_t last = std::min<std::int32_t>(x.pointCount, first + ChunkPoints);
-            // One array at a time, each read straight through.
             const size_t count = static_cast<size_t>(last - first);
-            const auto column = [&](const double *values, size_t offset, const auto &quantise) {
-                std::uint8_t *p = chunk.get() + offset;
-                for (size_t i = 0; i < count; ++i, p += PointRecordSize)
-                    PutLE(p, quantise(values[i]));
-            };
-            column(x.curveA.get() + first, 0, elongation);
-            column(x.curveL.get() + first, 4, elongation);
-            column(x.curveT.get() + first, 8, MillisecondCount);
-            column(x.curveF.get() + first, 12, force);
-            column(x.curveR.get() + first, 16, force);
+            ResolutionCounts(x.curveA.get() + first, count, x.elongationResolution, counts[0]);
+            ResolutionCounts(x.curveL.get() + first, count, x.elongationResolution, counts[1]);
+            MillisecondCounts(x.curveT.get() + first, count, counts[2]);
+            ResolutionCounts(x.curveF.get() + first, count, x.forceResolution, counts[3]);
+            ResolutionCounts(x.curveR.get() + first, count, x.forceResolution, counts[4]);
+            InterleavePoints(counts, count, chunk.get());
             if (!write(chunk.get(), count * PointRecordSize))
                 return false;
         }

@@ -1,6 +1,8 @@
 list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_data.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/point_counts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/point_counts_sse2.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_alteration.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recent_series.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
