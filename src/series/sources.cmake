@@ -2,6 +2,8 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_data.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_alteration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_journal.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recent_series.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table.cpp
