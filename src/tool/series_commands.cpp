@@ -13,8 +13,8 @@
 #include "tool/series_views.h"
 #include "tool/tool_error.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -62,12 +62,16 @@ int ShowHistory(const std::string &path, std::ostream &out, std::ostream &err)
         const size_t tab = line.rfind('\t');
         if (lineNumber != v.badLine && tab != std::string_view::npos)
             line = line.substr(0, tab);
-        out << lineNumber;
-        size_t column = 0;
-        while (column <= line.size()) {
-            const size_t next = std::min(line.find('\t', column), line.size());
-            out << '\t' << EscapeJournalValue(line.substr(column, next - column));
-            column = next + 1;
+        out << lineNumber << '\t';
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '\t' || (byte >= 0x20 && byte != 0x7F)) {
+                out << c;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+                out << hex;
+            }
         }
         out << '\n';
     }

@@ -32,8 +32,7 @@ template <typename T> std::optional<T> IfGiven(const CLI::Option *option, const 
 void AddCurveFileOptions(CLI::App *command, CurveFileOptions &o, std::string &delimiter, std::string &decimal)
 {
     command->add_option("--time-column", o.csv.timeColumn, "Column of the time (from 1)")->default_val(1);
-    command->add_option("--elongation-column", o.csv.elongationColumn, "Column of the elongation")
-        ->default_val(2);
+    command->add_option("--elongation-column", o.csv.elongationColumn, "Column of the elongation")->default_val(2);
     command->add_option("--force-column", o.csv.forceColumn, "Column of the force")->default_val(3);
     command->add_option("--time-unit", o.timeUnit, "Unit of the time column")
         ->check(CLI::IsMember({"s", "ms", "min"}))
@@ -48,9 +47,8 @@ void AddCurveFileOptions(CLI::App *command, CurveFileOptions &o, std::string &de
         ->check(CLI::IsMember({"tab", "space", ";", ","}));
     command->add_option("--decimal", decimal, "Decimal separator (detected when not given)")
         ->check(CLI::IsMember({".", ","}));
-    command
-        ->add_option("--header-lines", o.csv.headerLines,
-                     "Lines before the data (default: every line before the first row of numbers)")
+    command->add_option("--header-lines", o.csv.headerLines,
+                        "Lines before the data (default: every line before the first row of numbers)")
         ->check(CLI::NonNegativeNumber);
 }
 
@@ -73,8 +71,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
 
     std::string seriesPath;
 
-    CLI::App *show =
-        app.add_subcommand("show", "Print the series header and the results table of its specimens.");
+    CLI::App *show = app.add_subcommand("show", "Print the series header and the results table of its specimens.");
     show->add_option("file", seriesPath, "Series file (.bin)")->required();
     bool showStatistics = false;
     show->add_flag("--statistics", showStatistics, "Also the statistics of the specimens in the report");
@@ -82,18 +79,14 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     ExportOptions exportOptions;
     CLI::App *exportCmd = app.add_subcommand("export", "Write a series as JSON or its curves as CSV.");
     exportCmd->add_option("file", seriesPath, "Series file (.bin)")->required();
-    CLI::Option *json =
-        exportCmd->add_flag("--json", exportOptions.json, "Every header and specimen field as JSON");
-    CLI::Option *csv =
-        exportCmd->add_flag("--csv", exportOptions.csv, "Curve points as CSV (UTF-8, decimal point)");
+    CLI::Option *json = exportCmd->add_flag("--json", exportOptions.json, "Every header and specimen field as JSON");
+    CLI::Option *csv = exportCmd->add_flag("--csv", exportOptions.csv, "Curve points as CSV (UTF-8, decimal point)");
     json->excludes(csv);
-    exportCmd->add_flag("--curves", exportOptions.curves, "With --json: add the five curve arrays")
-        ->needs(json);
+    exportCmd->add_flag("--curves", exportOptions.curves, "With --json: add the five curve arrays")->needs(json);
     exportCmd->add_option("--specimen", exportOptions.specimen, "With --csv: only this specimen (1-10)")
         ->check(CLI::Range(1, 10))
         ->needs(csv);
-    exportCmd->add_option("-o,--output", exportOptions.output,
-                          "Write to this file instead of standard output");
+    exportCmd->add_option("-o,--output", exportOptions.output, "Write to this file instead of standard output");
 
     bool evaluateJson = false;
     bool evaluateSave = false;
@@ -120,8 +113,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
 
     ReportCommandOptions reportOptions;
     CLI::App *report = app.add_subcommand(
-        "report",
-        "Write the printed report of a series as PDF (configuration and logo of the working directory).");
+        "report", "Write the printed report of a series as PDF (configuration and logo of the working directory).");
     report->add_option("file", seriesPath, "Series file (.bin)")->required();
     report->add_option("-o,--output", reportOptions.output, "PDF file to write")->required();
     report->add_flag("--charts", reportOptions.charts, "Add the chart pages, two specimens a page");
@@ -130,41 +122,33 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     std::string delimiter, decimal;
     double width = 0, thickness = 0, diameter = 0, area = 0, gaugeLength = 0, humidity = 0, temperature = 0;
     int forceChannel = 0, elongationChannel = 0;
-    std::string heatNumber, testNumber, characteristic, material, shape, testDate, remarks1, remarks2,
-        testedBy;
+    std::string heatNumber, testNumber, characteristic, material, shape, testDate, remarks1, remarks2, testedBy;
     CLI::App *importCmd = app.add_subcommand(
-        "import",
-        "Run a curve recorded elsewhere through the acquisition, evaluate it and add it to a series.");
-    importCmd->add_option("curve", im.curvePath, "Curve file: time, elongation and force columns")
-        ->required();
+        "import", "Run a curve recorded elsewhere through the acquisition, evaluate it and add it to a series.");
+    importCmd->add_option("curve", im.curvePath, "Curve file: time, elongation and force columns")->required();
     importCmd->add_option("-o,--output", im.seriesPath,
-                          "Series file to add the specimen to (created when missing); default "
-                          "./YEAR/MONTH/HEAT.bin");
+                       "Series file to add the specimen to (created when missing); default "
+                       "./YEAR/MONTH/HEAT.bin");
     importCmd->add_option("--designation", im.designation, "Specimen designation (at most 10 characters)")
         ->required();
     CLI::Option *oWidth = importCmd->add_option("--width", width, "Rectangular: width a [mm]");
-    CLI::Option *oThickness =
-        importCmd->add_option("--thickness", thickness, "Rectangular: thickness b [mm]");
+    CLI::Option *oThickness = importCmd->add_option("--thickness", thickness, "Rectangular: thickness b [mm]");
     CLI::Option *oDiameter = importCmd->add_option("--diameter", diameter, "Round: diameter d [mm]");
     CLI::Option *oArea = importCmd->add_option("--area", area, "Arbitrary: cross-section S0 [mm2]");
-    CLI::Option *oGauge =
-        importCmd->add_option("--gauge-length", gaugeLength, "Gauge length L0 [mm]")->required();
+    CLI::Option *oGauge = importCmd->add_option("--gauge-length", gaugeLength, "Gauge length L0 [mm]")->required();
     CLI::Option *oHeat = importCmd->add_option("--heat-number", heatNumber, "Heat number (new series)");
     CLI::Option *oTestNumber = importCmd->add_option("--test-number", testNumber, "Test number (new series)");
-    CLI::Option *oCharacteristic =
-        importCmd->add_option("--characteristic", characteristic, "Characteristic");
+    CLI::Option *oCharacteristic = importCmd->add_option("--characteristic", characteristic, "Characteristic");
     CLI::Option *oMaterial = importCmd->add_option("--material", material, "Material");
     CLI::Option *oShape = importCmd->add_option("--shape", shape, "Cross-section shape")
                               ->check(CLI::IsMember({"rectangular", "round", "arbitrary"}));
-    CLI::Option *oForce = importCmd->add_option(
-        "--force-channel", forceChannel, "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN");
-    CLI::Option *oElong =
-        importCmd->add_option("--elongation-channel", elongationChannel,
-                              "Elongation sensor: 0 = 37,5 mm, 1 = 25,0 mm, 2 = 12,5 mm, 3 = encoder");
+    CLI::Option *oForce = importCmd->add_option("--force-channel", forceChannel,
+                                              "Force range: 4 = 1000 kN, 5 = 400 kN, 6 = 200 kN, 7 = 100 kN");
+    CLI::Option *oElong = importCmd->add_option("--elongation-channel", elongationChannel,
+                                             "Elongation sensor: 0 = 37,5 mm, 1 = 25,0 mm, 2 = 12,5 mm, 3 = encoder");
     CLI::Option *oHumidity = importCmd->add_option("--humidity", humidity, "Relative humidity [%]");
     CLI::Option *oTemperature = importCmd->add_option("--temperature", temperature, "Temperature [C]");
-    CLI::Option *oDate =
-        importCmd->add_option("--test-date", testDate, "Test date YYYY-MM-DD (default today)");
+    CLI::Option *oDate = importCmd->add_option("--test-date", testDate, "Test date YYYY-MM-DD (default today)");
     CLI::Option *oRemarks1 = importCmd->add_option("--remarks1", remarks1, "Remarks 1");
     CLI::Option *oRemarks2 = importCmd->add_option("--remarks2", remarks2, "Remarks 2");
     CLI::Option *oTestedBy = importCmd->add_option("--tested-by", testedBy, "Person who ran the test");
@@ -174,9 +158,8 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                         "does: less the mean of its first 20 samples (0,1 s), refused beyond 10 % of the "
                         "sensor's range");
     importCmd->add_option("--user", user, userHelp);
-    importCmd->add_option(
-        "--calibration", im.calibrationPath,
-        "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
+    importCmd->add_option("--calibration", im.calibrationPath,
+                       "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -296,9 +296,9 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
     for (const auto &entry : fs::directory_iterator(dir))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left,
-              (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
-                                        "overload.csv", "pipe.bin", "pipe.csv", "s.bin", "s.log", "unzeroed.csv"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
+                                              "overload.csv", "pipe.bin", "pipe.csv", "s.bin", "s.log",
+                                              "unzeroed.csv"}));
 }
 
 TEST_F(ToolApp, ImportRefusesAFullSeries)
@@ -448,7 +448,7 @@ TEST_F(ToolApp, SavesAreJournalledAndHistoryVerifiesTheChain)
     // A stale result, so that the re-evaluation has a value to change.
     auto series = std::make_unique<SeriesData>();
     ASSERT_EQ(LoadSeries(*series, P("s.bin")), 0);
-    series->samples[0].maxForce = 1.5;
+    series->samples[0].elongationAx = 1.5;
     ASSERT_EQ(SaveSeries(*series, false), 0);
 
     const Result saved = Run({"evaluate", P("s.bin"), "--save", "--user", "Jan\tK"});
@@ -461,7 +461,8 @@ TEST_F(ToolApp, SavesAreJournalledAndHistoryVerifiesTheChain)
     EXPECT_NE(out.find("\tEwa\thk240-tool\timport\tspecimen 1 (A1); curve " + P("c.csv") + "\n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("\tJan\\tK\thk240-tool\tre-evaluation\tevery specimen\tspecimen 1 maxForce: 1.5 \xE2\x86\x92 "),
+    EXPECT_NE(out.find("\tJan\\tK\thk240-tool\tre-evaluation\tevery specimen\tspecimen 1 elongationAx: 1.5 "
+                       "\xE2\x86\x92 "),
               std::string::npos)
         << out;
     EXPECT_NE(out.find(P("s.log") + ": chain intact, 2 records\n"), std::string::npos) << out;
