@@ -54,4 +54,8 @@ struct AppState {
     CAcquisition acquisition{calibration, series};
 };
 
+// The logged-in profile's full name in UTF-8, as the journal of changes records it; the system user
+// when the profile has no name.
+std::string LoggedInUserName(const AppState &state);
+
 } // namespace hk240

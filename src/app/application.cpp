@@ -5,7 +5,9 @@
 #include "app/main_menu_dlg.h"
 #include "app/shell_texts.h"
 #include "platform/file_io.h"
+#include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "series/series_texts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -28,6 +30,20 @@ std::string CurrentWorkingDirectory()
     return dir;
 }
 
+std::unique_ptr<SeriesJournal> MakeWorkstationJournal(const AppState &state)
+{
+    return std::make_unique<SeriesJournal>(
+        [&state] { return LoggedInUserName(state); }, "hk240",
+        [](const JournalFailure &failure) {
+            const char *text =
+                failure.result == JournalWrite::NotAJournal ? JournalForeignText : JournalNotWrittenText;
+            QWidget *parent = QApplication::activeModalWidget();
+            ShowMessage(parent ? parent : QApplication::activeWindow(),
+                        QString::fromUtf8(text).arg(QString::fromStdString(failure.journalPath)),
+                        QString::fromUtf8(MainCaption), MessageIcon::Warning);
+        });
+}
+
 void CTestApp::InstallPolishTranslation(QApplication &app)
 {
     auto *translator = new QTranslator(&app);
@@ -44,6 +60,8 @@ bool CTestApp::InitInstance()
     }
     LoadAcceleratorTables(state_.acceleratorTables);
     state_.workingDirectory = CurrentWorkingDirectory();
+    journal_ = MakeWorkstationJournal(state_);
+    state_.savedFileListeners.Add(*journal_);
     // After a kill or a power cut the temporaries of unfinished saves would stay until the same file is
     // written again; a writer still at work holds its own.
     RemoveStaleTemporariesIn(state_.Paths().workingDirectory);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/single_instance.h"
+#include "series/series_journal.h"
+
+#include <memory>
 
 class QApplication;
 class QTranslator;
@@ -25,7 +28,12 @@ public:
 private:
     AppState &state_;
     SingleInstanceGuard guard_;
+    std::unique_ptr<SeriesJournal> journal_;
 };
+
+// The workstation's journal of changes: records under the logged-in user's name, and a journal that
+// cannot be written is told in a message box (the series itself is saved by then).
+std::unique_ptr<SeriesJournal> MakeWorkstationJournal(const AppState &state);
 
 // Current directory with a trailing "/", or "" when it cannot be obtained.
 std::string CurrentWorkingDirectory();

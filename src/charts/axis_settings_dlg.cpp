@@ -168,6 +168,7 @@ void AxisSettingsDlg::SetNoCorrection()
     kind_->setCurrentIndex(xAxis_ ? XKindNone : YSourceNone);
     multiplier_ = 1.0;
     offset_ = 0.0;
+    automatic_ = false;
     UpdateControls();
 }
 
@@ -220,6 +221,8 @@ bool AxisSettingsDlg::Validate()
         QApplication::beep();
         FocusRefusedField(failed);
     } else if (xAxis_) {
+        automatic_ = automatic_ && RoundHalfUp(offset, step) == RoundHalfUp(offset_, step) &&
+                     RoundHalfUp(multiplier, step) == RoundHalfUp(multiplier_, step);
         offset_ = offset;
         multiplier_ = multiplier;
     } else {
@@ -239,9 +242,11 @@ void AxisSettingsDlg::OnKindChosen(int index)
         if (dialog.DoModal() == IdOk) {
             offset_ = dialog.Offset();
             multiplier_ = dialog.Multiplier();
+            automatic_ = true;
         } else {
             offset_ = 0.0;
             multiplier_ = 1.0;
+            automatic_ = false;
         }
     }
     UpdateControls();
@@ -256,6 +261,7 @@ AxisCorrection AxisSettingsDlg::Correction() const
     c.source = k == 0 ? ForceSource::Force : ForceSource::Stress;
     c.offset = offset_;
     c.multiplier = multiplier_;
+    c.automatic = automatic_;
     c.resolution = resolution_;
     return c;
 }

@@ -50,6 +50,7 @@ protected:
     double resolution_ = 0.01;
     double offset_ = 0.0;
     double multiplier_ = 1.0;
+    bool automatic_ = false; // offset and multiplier came from the automatic correction unchanged
     bool validating_ = false;
     bool seriesChanged_ = false;
     QButtonGroup *quantities_;

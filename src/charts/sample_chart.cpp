@@ -5,9 +5,11 @@
 #include "evaluation/property_evaluation.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/series_changes.h"
 #include "series/series_file.h"
 
 #include <cmath>
+#include <string>
 
 namespace hk240 {
 
@@ -194,7 +196,12 @@ bool SampleChart::CommitAndSave()
             ProofStress(slot, level) = 0.0;
         }
     }
-    if (SaveSeries(series_, false, paths_) == 0)
+    FileChange change{"chart evaluation changed",
+                      "specimen " + std::to_string(index_ + 1) + " (" +
+                          Cp1250ToUtf8(GetText(slot.designation)) + ")",
+                      {}};
+    DiffSampleFields(change.fields, index_, *previous, slot);
+    if (SaveSeries(series_, false, paths_, change) == 0)
         return true;
     AssignSample(slot, *previous);
     return false;

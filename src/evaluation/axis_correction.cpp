@@ -2,9 +2,11 @@
 
 #include "evaluation/characteristic_points.h"
 #include "evaluation/property_evaluation.h"
+#include "platform/cp1250.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -91,10 +93,39 @@ CorrectionRefusal CorrectSeries(SeriesData &series, const std::vector<int> &samp
 SeriesAlteration CorrectAndSaveSeries(SeriesData &series, const std::vector<int> &samples,
                                       const AxisCorrection &correction, const DataPaths &paths)
 {
+    const FileChange change{
+        CorrectionAction(correction), CorrectionParameters(correction, series, samples), {}};
     return ProtectAlterSave(
         series, samples,
         [&](SeriesData &s) { return CorrectSeries(s, samples, correction) == CorrectionRefusal::None; },
-        paths);
+        paths, change);
+}
+
+std::string CorrectionAction(const AxisCorrection &c)
+{
+    return c.automatic ? "automatic correction" : "axis correction";
+}
+
+std::string CorrectionParameters(const AxisCorrection &c, const SeriesData &series,
+                                 const std::vector<int> &samples)
+{
+    const char *quantity =
+        c.elongation ? (c.unit == ElongationUnit::Millimetres ? "elongation L [mm]" : "elongation A [%]")
+                     : (c.source == ForceSource::Force ? "force F [kN]" : "stress R [MPa]");
+    const auto number = [](double v) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+        return std::string(text, end);
+    };
+    std::string text = std::string(quantity) + ": offset " + number(c.offset) + ", multiplier " +
+                       number(c.multiplier) + ", resolution " + number(c.resolution) + "; specimens";
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const int k = samples[i];
+        text += (i > 0 ? ", " : " ") + std::to_string(k + 1);
+        if (k >= 0 && k < MaxSamplesPerSeries)
+            text += " (" + Cp1250ToUtf8(GetText(series.samples[k].designation)) + ")";
+    }
+    return text;
 }
 
 bool ParseCorrectionNumber(std::string_view text, double limit, double step, double &value)

@@ -25,7 +25,13 @@ struct AxisCorrection
     double offset = 0.0;
     double multiplier = 1.0;
     double resolution = 0.01; // the first listed specimen's
+    bool automatic = false;   // offset and multiplier as the automatic elongation correction found them
 };
+
+// What the journal says of a correction: "axis correction" or "automatic correction", and its settings.
+std::string CorrectionAction(const AxisCorrection &correction);
+std::string CorrectionParameters(const AxisCorrection &correction, const SeriesData &series,
+                                 const std::vector<int> &samples);
 
 enum class CorrectionRefusal {
     None,

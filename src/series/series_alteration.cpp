@@ -2,6 +2,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/series_changes.h"
 #include "series/series_file.h"
 #include "series/series_texts.h"
 
@@ -89,7 +90,8 @@ std::string SeriesSaveFailureMessage(const SeriesData &series)
 }
 
 SeriesAlteration ProtectAlterSave(SeriesData &series, const std::vector<int> &samples,
-                                  const std::function<bool(SeriesData &)> &alter, const DataPaths &paths)
+                                  const std::function<bool(SeriesData &)> &alter, const DataPaths &paths,
+                                  const FileChange &change)
 {
     for (int index : samples)
         if (index < 0 || index >= MaxSamplesPerSeries)
@@ -128,8 +130,11 @@ SeriesAlteration ProtectAlterSave(SeriesData &series, const std::vector<int> &sa
             undo();
             return SeriesAlteration::NotAltered;
         }
+        FileChange told = change;
+        for (size_t i = 0; i < samples.size(); ++i)
+            DiffSampleFields(told.fields, samples[i], *before[i], series.samples[samples[i]]);
         errno = 0;
-        if (SaveSeries(series, false, paths) != 0) {
+        if (SaveSeries(series, false, paths, told) != 0) {
             // The caller names the system's reason for the failed save, not one of the undo.
             const int reason = errno;
             undo();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data_paths.h"
+#include "platform/saved_file.h"
 #include "series/series_data.h"
 
 #include <functional>
@@ -34,8 +35,10 @@ std::string SeriesAlterationMessage(SeriesAlteration result, std::string_view fi
 std::string SeriesSaveFailureMessage(const SeriesData &series);
 
 // `alter` changes the specimens listed in `samples` (and nothing else of the series); false when it
-// refuses. An exception from `alter` or the save undoes everything, then passes on.
+// refuses. An exception from `alter` or the save undoes everything, then passes on. The save tells
+// `change`, with the fields of the listed specimens that the alteration changed added to it.
 SeriesAlteration ProtectAlterSave(SeriesData &series, const std::vector<int> &samples,
-                                  const std::function<bool(SeriesData &)> &alter, const DataPaths &paths);
+                                  const std::function<bool(SeriesData &)> &alter, const DataPaths &paths,
+                                  const FileChange &change = {});
 
 } // namespace hk240

@@ -440,8 +440,9 @@ void CSeriesDlg::OnStatistics()
 bool CSeriesDlg::SaveIfChanged()
 {
     SeriesData &s = view_.Series();
-    return !SeriesDiffersFromFile(s, view_.PrintXQuantity(), view_.PrintYQuantity(), paths_) ||
-           SaveSeries(s, false, paths_) == 0;
+    FileChange change;
+    return !SeriesDiffersFromFile(s, view_.PrintXQuantity(), view_.PrintYQuantity(), paths_, &change) ||
+           SaveSeries(s, false, paths_, change) == 0;
 }
 
 void CSeriesDlg::OnCancel()

@@ -17,4 +17,11 @@ inline constexpr const char *CompanionNotMadeText =
 // Follows SeriesSaveErrorText when an alteration was not saved.
 inline constexpr const char *SeriesUnchangedText = "\n\nDane serii nie zostały zmienione.";
 
+// The journal of changes beside a series file; "%1" is the journal's full path.
+inline constexpr const char *JournalNotWrittenText =
+    "Nie można zapisać zmiany w dzienniku %1 !!!\n\nDane serii zostały zapisane.";
+inline constexpr const char *JournalForeignText =
+    "Plik %1 nie jest dziennikiem zmian serii i nie został zmieniony.\n\nZmiana nie została zapisana w "
+    "dzienniku; dane serii zostały zapisane.";
+
 } // namespace hk240

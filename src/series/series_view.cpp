@@ -4,6 +4,7 @@
 #include "evaluation/curve_lookup.h"
 #include "platform/numbers.h"
 #include "series/results_table.h"
+#include "series/series_changes.h"
 #include "series/series_file.h"
 
 #include <cmath>
@@ -250,8 +251,10 @@ std::string SeriesView::AxisLengthText(PrintAxis axis) const
 }
 
 bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int printYQuantity,
-                           const DataPaths &paths)
+                           const DataPaths &paths, FileChange *change)
 {
+    if (change)
+        *change = FileChange{"data edited", {}, {}};
     if (series.isNew)
         return true;
     const std::string path =
@@ -264,7 +267,13 @@ bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int pri
     std::vector<std::uint8_t> before;
     if (!BuildSeriesImage(series, now) || !BuildSeriesImage(*stored, before))
         return true;
-    return now != before;
+    if (now == before)
+        return false;
+    if (change) {
+        change->fields = DiffSeriesFields(*stored, series);
+        change->action = EditActionFor(change->fields);
+    }
+    return true;
 }
 
 } // namespace hk240

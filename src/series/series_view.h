@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data_paths.h"
+#include "platform/saved_file.h"
 #include "series/series_data.h"
 
 #include <string>
@@ -113,8 +114,10 @@ private:
 // Closing a viewing writes the file only when the series differs from it: the images of both are
 // compared after the automatic axis lengths of the window's print quantities were applied to the
 // file's copy too, so a viewing that only filled them in leaves the file alone. A new series, a
-// missing or unreadable file always count as changed.
+// missing or unreadable file always count as changed. With `change`, a series that differs fills it
+// for the journal: the edit action and the fields that differ from the file's copy (none for a new
+// series or an unreadable file).
 bool SeriesDiffersFromFile(const SeriesData &series, int printXQuantity, int printYQuantity,
-                           const DataPaths &paths);
+                           const DataPaths &paths, FileChange *change = nullptr);
 
 } // namespace hk240

@@ -4,6 +4,8 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/point_counts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/point_counts_sse2.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_alteration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_journal.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recent_series.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table.cpp

@@ -3,6 +3,7 @@
 #include "charts/quantities.h"
 #include "evaluation/characteristic_points.h"
 #include "evaluation/property_evaluation.h"
+#include "platform/cp1250.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
 
@@ -299,11 +300,18 @@ void TestRun::Accept()
     EvaluateProperties(target);
 }
 
-SaveResult TestRun::Save(bool recordInList, const DataPaths &paths)
+SaveResult TestRun::Save(bool recordInList, const DataPaths &paths, const std::string &action,
+                         const std::string &parameters)
 {
     if (state_ != TestRunState::Evaluating && state_ != TestRunState::SaveFailed)
         return SaveResult::Failed;
-    if (SaveSeries(series_, recordInList, paths) != 0) {
+    const SampleRecord &accepted = series_.samples[targetIndex_];
+    const FileChange change{action,
+                            "specimen " + std::to_string(targetIndex_ + 1) + " (" +
+                                Cp1250ToUtf8(GetText(accepted.designation)) + ")" +
+                                (parameters.empty() ? "" : "; " + parameters),
+                            {}};
+    if (SaveSeries(series_, recordInList, paths, change) != 0) {
         state_ = TestRunState::SaveFailed;
         buttons_ = TestRunButtons{false, false, false, false, true};
         return SaveResult::Failed;

@@ -121,8 +121,11 @@ public:
     // Yes to the acceptance question: the curve into the specimen, the specimen into the series (counted),
     // the chart's scales taken back, the printed chart scaled anew, the specimen evaluated.
     void Accept();
-    // Writes the series after Accept; on failure the operator may save again or leave.
-    [[nodiscard]] SaveResult Save(bool recordInList, const DataPaths &paths = {});
+    // Writes the series after Accept; on failure the operator may save again or leave. The save is
+    // journalled as `action` on the accepted specimen, with `parameters` after its name.
+    [[nodiscard]] SaveResult Save(bool recordInList, const DataPaths &paths = {},
+                                  const std::string &action = "specimen accepted",
+                                  const std::string &parameters = {});
     // The window closes with Cancel: a specimen counted by a failed save is taken back out of the
     // series, so memory and file agree.
     void Leave();

@@ -96,7 +96,8 @@ void SetOrCompare(const SeriesData &series, char (&field)[N], const std::optiona
 // Everything that can fail, the text to print included, comes before the series file is written; the
 // write is last and in one piece. `concerned` follows the file each step works on, so that running out of
 // memory can name it.
-std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const std::string *&concerned)
+std::string ImportAndSave(const ImportOptions &o, const DataPaths &paths, std::string &seriesPath,
+                          const std::string *&concerned)
 {
     auto calibration = std::make_unique<CalibrationSet>();
     BuildDefaultCalibration(*calibration);
@@ -285,20 +286,20 @@ std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const
     std::string text = report.str();
 
     errno = 0;
-    if (run.Save(false) != SaveResult::Saved)
+    if (run.Save(false, paths, "import", "curve " + o.curvePath) != SaveResult::Saved)
         throw ToolError(AtLine(seriesPath, 0, SeriesWriteFailure(errno)));
     return text;
 }
 
 } // namespace
 
-void ImportCurve(const ImportOptions &o, std::ostream &out)
+void ImportCurve(const ImportOptions &o, const DataPaths &paths, std::ostream &out)
 {
     std::string seriesPath;
     const std::string *concerned = &o.curvePath;
     std::string text;
     try {
-        text = ImportAndSave(o, seriesPath, concerned);
+        text = ImportAndSave(o, paths, seriesPath, concerned);
     } catch (const std::bad_alloc &) {
         throw ToolError(AtLine(*concerned, 0, "out of memory"));
     }

@@ -3,6 +3,7 @@
 #include "platform/data_paths.h"
 #include "platform/file_io.h"
 #include "series/series_file.h"
+#include "series/series_journal.h"
 #include "tool/tool_error.h"
 
 #include <sys/stat.h>
@@ -31,6 +32,13 @@ bool IsSeriesFile(const std::string &path)
     return false;
 }
 
+bool IsJournal(const std::string &path)
+{
+    std::string start;
+    return ReadFileStart(path, start, JournalHeaderLine.size() + 1) == 0 &&
+           start == std::string(JournalHeaderLine) + "\n";
+}
+
 } // namespace
 
 void RefuseOutputOverKeptFile(const std::string &output, const std::vector<CommandInput> &inputs,
@@ -51,6 +59,8 @@ void RefuseOutputOverKeptFile(const std::string &output, const std::vector<Comma
                 AtLine(output, 0, "refused: that is the workstation's " + kept.substr(kept.rfind('/') + 1)));
     if (!seriesOutput && IsSeriesFile(output))
         throw ToolError(AtLine(output, 0, "refused: that is a series file"));
+    if (IsJournal(output))
+        throw ToolError(AtLine(output, 0, "refused: that is the journal of a series"));
 }
 
 std::vector<CommandInput> SeriesInputs(const std::string &seriesPath)

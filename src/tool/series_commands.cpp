@@ -7,6 +7,7 @@
 #include "reports/text_protocol.h"
 #include "series/series_alteration.h"
 #include "series/series_file.h"
+#include "series/series_journal.h"
 #include "tool/output_guard.h"
 #include "tool/series_io.h"
 #include "tool/series_json.h"
@@ -14,8 +15,10 @@
 #include "tool/tool_error.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace hk240 {
 
@@ -26,6 +29,58 @@ void CheckOutput(std::ostream &out)
     const int error = errno;
     throw ToolError(std::string("standard output: cannot write") +
                     (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+}
+
+int ShowHistory(const std::string &path, std::ostream &out, std::ostream &err)
+{
+    const std::string journalPath = JournalPathFor(path);
+    std::string content;
+    const JournalVerification v = VerifyJournalFile(journalPath, content);
+    switch (v.result) {
+    case JournalCheck::Missing:
+        err << "hk240-tool: " << journalPath << ": no journal: no change of " << path
+            << " has been recorded (or its journal was removed); nothing to verify\n";
+        return HistoryNoJournal;
+    case JournalCheck::Unreadable:
+        throw ToolError(AtLine(journalPath, 0, "cannot read the journal (" + v.reason + ")"));
+    case JournalCheck::NotAJournal:
+        throw ToolError(AtLine(journalPath, 1, "not a series journal: " + v.reason));
+    case JournalCheck::Intact:
+    case JournalCheck::Broken:
+        break;
+    }
+    // Each line as stored, without its hash; control bytes a tampered line may hold are shown escaped,
+    // so the terminal shows exactly what is there.
+    int lineNumber = 1;
+    size_t start = JournalHeaderLine.size() + 1;
+    while (start < content.size()) {
+        ++lineNumber;
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::string_view line = std::string_view(content).substr(start, end - start);
+        start = end + 1;
+        const size_t tab = line.rfind('\t');
+        if (lineNumber != v.badLine && tab != std::string_view::npos)
+            line = line.substr(0, tab);
+        out << lineNumber << '\t';
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '\t' || (byte >= 0x20 && byte != 0x7F)) {
+                out << c;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+                out << hex;
+            }
+        }
+        out << '\n';
+    }
+    if (v.result == JournalCheck::Broken)
+        throw ToolError(AtLine(journalPath, v.badLine, "chain broken: " + v.reason));
+    out << journalPath << ": chain intact, " << v.records << (v.records == 1 ? " record" : " records")
+        << "\n";
+    return 0;
 }
 
 void ShowSeries(const std::string &path, std::ostream &out, bool statistics)
@@ -79,7 +134,7 @@ void ExportSeries(const std::string &path, const ExportOptions &options, std::os
         throw failed();
 }
 
-void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out)
+void EvaluateSeries(const std::string &path, bool json, bool save, const DataPaths &paths, std::ostream &out)
 {
     const std::unique_ptr<SeriesData> series = LoadSeriesOrThrow(path);
     std::string text;
@@ -101,7 +156,8 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
     for (int k = 0; k < series->sampleCount; ++k)
         samples.push_back(k);
     const std::string companion = CompanionFilePath(GetText(series->filePath));
-    const SeriesAlteration result = ProtectAlterSave(*series, samples, evaluate, DataPaths{});
+    const SeriesAlteration result = ProtectAlterSave(*series, samples, evaluate, paths,
+                                                     FileChange{"re-evaluation", "every specimen", {}});
     switch (result) {
     case SeriesAlteration::SavedCompanionMade:
     case SeriesAlteration::SavedCompanionKept:

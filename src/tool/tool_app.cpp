@@ -1,6 +1,7 @@
 #include "tool/tool_app.h"
 
 #include "channels/channel_calibration.h"
+#include "series/series_journal.h"
 #include "tool/curve_file_options.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_error.h"
@@ -64,6 +65,17 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     evaluate->add_flag("--save", evaluateSave,
                        "Write the results into the file, after keeping the original as its companion copy");
 
+    CLI::App *history = app.add_subcommand(
+        "history",
+        "Print the journal of changes beside a series file (HEAT.log for HEAT.bin) and verify its "
+        "hash chain. Exit status 0: intact; 1: no journal; 2: a line fails, named with its number.");
+    history->add_option("file", seriesPath, "Series file (.bin)")->required();
+
+    // The name the journal records for the commands that change a series.
+    std::string user;
+    const char *userHelp = "User name for the journal of changes (default: the system user)";
+    evaluate->add_option("--user", user, userHelp);
+
     CLI::App *protocol = app.add_subcommand("protocol", "Write the text protocol beside the series file.");
     protocol->add_option("file", seriesPath, "Series file (.bin)")->required();
 
@@ -117,6 +129,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                         "Keep the raw elongation. Without it the elongation is tared as the start of a test "
                         "does: less the mean of its first 20 samples (0,1 s), refused beyond 10 % of the "
                         "sensor's range");
+    importCmd->add_option("--user", user, userHelp);
     importCmd->add_option("--calibration", im.calibrationPath,
                        "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
 
@@ -134,6 +147,16 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         return 2;
     }
 
+    // A change the journal could not record is told on stderr; the exit status stays that of the save,
+    // which did happen, so that a script does not write the series a second time.
+    SeriesJournal journal([&user] { return user.empty() ? SystemUserName() : user; }, "hk240-tool",
+                          [&err](const JournalFailure &failure) {
+                              err << "hk240-tool: " << JournalFailureText(failure) << "\n";
+                          });
+    DataPaths paths;
+    paths.savedFiles = &journal;
+
+    int status = 0;
     try {
         if (show->parsed()) {
             ShowSeries(seriesPath, out, showStatistics);
@@ -142,7 +165,9 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                 throw ToolError("export: choose --json or --csv");
             ExportSeries(seriesPath, exportOptions, out);
         } else if (evaluate->parsed()) {
-            EvaluateSeries(seriesPath, evaluateJson, evaluateSave, out);
+            EvaluateSeries(seriesPath, evaluateJson, evaluateSave, paths, out);
+        } else if (history->parsed()) {
+            status = ShowHistory(seriesPath, out, err);
         } else if (protocol->parsed()) {
             WriteProtocol(seriesPath, out);
         } else if (report->parsed()) {
@@ -167,7 +192,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             im.remarks1 = IfGiven(oRemarks1, remarks1);
             im.remarks2 = IfGiven(oRemarks2, remarks2);
             im.testedBy = IfGiven(oTestedBy, testedBy);
-            ImportCurve(im, out);
+            ImportCurve(im, paths, out);
         }
         errno = 0;
         out.flush();
@@ -183,7 +208,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         err << "hk240-tool: " << SubjectFile(importCmd->parsed(), im, seriesPath) << ": " << e.what() << "\n";
         return 2;
     }
-    return 0;
+    return status;
 }
 
 } // namespace hk240

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_paths.h"
 #include "series/curve_csv.h"
 
 #include <optional>
@@ -14,6 +15,11 @@ namespace hk240 {
 // errno before the write so that the reason given is this write's own.
 void CheckOutput(std::ostream &out);
 
+// Prints the journal of the series file at `path` and verifies its hash chain: 0 when intact, and
+// HistoryNoJournal (after a line on `err`) when there is none. A break throws ToolError naming the
+// journal's first bad line.
+inline constexpr int HistoryNoJournal = 1;
+int ShowHistory(const std::string &path, std::ostream &out, std::ostream &err);
 // With `statistics` the statistics of the result columns follow the table.
 void ShowSeries(const std::string &path, std::ostream &out, bool statistics = false);
 
@@ -27,7 +33,8 @@ struct ExportOptions
 };
 void ExportSeries(const std::string &path, const ExportOptions &options, std::ostream &out);
 
-void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out);
+// With `save`, the save is told to the listener of `paths` (the journal).
+void EvaluateSeries(const std::string &path, bool json, bool save, const DataPaths &paths, std::ostream &out);
 
 void WriteProtocol(const std::string &path, std::ostream &out);
 
@@ -61,6 +68,6 @@ struct ImportOptions
     std::optional<double> humidity, temperature;
     std::optional<std::string> testDate, remarks1, remarks2, testedBy;
 };
-void ImportCurve(const ImportOptions &options, std::ostream &out);
+void ImportCurve(const ImportOptions &options, const DataPaths &paths, std::ostream &out);
 
 } // namespace hk240

@@ -7,7 +7,12 @@
 #include "app/profiles_dlg.h"
 #include "app/shell_texts.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/numbers.h"
+#include "series/series_file.h"
+#include "series/series_journal.h"
+#include "series/series_texts.h"
+#include "series/series_view.h"
 
 #include "support/dialog_test_support.h"
 
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 
@@ -499,4 +505,58 @@ TEST(ShellMessages, ABoxIsAsWideAsItsTitle)
         EXPECT_GE(box.width(), TitleFitWidth(title)) << title.toStdString();
         EXPECT_GT(TitleFitWidth(title), QFontMetrics(box.font()).horizontalAdvance(title));
     }
+}
+
+namespace {
+
+std::string ReadText(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// The series window's save as the workstation wires it: recorded under the logged-in profile's name
+// with the fields edited; a journal that cannot be written is shown in a message box naming it.
+TEST_F(Shell, SavesAreJournalledUnderTheLoggedInUser)
+{
+    SetText(state->config.profiles[3].fullName, "Zofia \xAF"
+                                                "ak"); // "Żak" in code page 1250
+    state->currentProfileIndex = 3;
+    const std::unique_ptr<SeriesJournal> journal = MakeWorkstationJournal(*state);
+    state->savedFileListeners.Add(*journal);
+    ScriptedMessages messages;
+
+    SeriesData &series = state->series;
+    SetText(series.heatNumber, "H7");
+    SetText(series.filePath, "H7.bin");
+    SetText(series.description, "stary");
+    ASSERT_EQ(SaveSeries(series, false, state->Paths(), {"specimen accepted", "specimen 1 (A)", {}}), 0);
+    SetText(series.description, "nowy\r\nopis");
+    // As the series window does before it compares.
+    ApplyAutomaticAxisLengths(series, 0, 0);
+    FileChange change;
+    ASSERT_TRUE(SeriesDiffersFromFile(series, 0, 0, state->Paths(), &change));
+    ASSERT_EQ(SaveSeries(series, false, state->Paths(), change), 0);
+    EXPECT_TRUE(messages.shown.empty());
+
+    const std::string text = ReadText(dir / "H7.log");
+    EXPECT_EQ(VerifyJournalText(text).records, 2) << text;
+    EXPECT_NE(text.find("\tZofia \xC5\xBB"
+                        "ak\thk240\tdescription edited\t\tdescription: stary \xE2\x86\x92 "
+                        "nowy\\r\\nopis\t"),
+              std::string::npos)
+        << text;
+
+    fs::remove(dir / "H7.log");
+    fs::create_directory(dir / "H7.log");
+    SetText(series.description, "trzeci");
+    ASSERT_EQ(SaveSeries(series, false, state->Paths(), {"data edited", "", {}}), 0);
+    auto stored = std::make_unique<SeriesData>();
+    ASSERT_EQ(LoadSeries(*stored, "H7.bin", state->Paths()), 0);
+    EXPECT_EQ(GetText(stored->description), "trzeci");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.LastText(),
+              QString::fromUtf8(JournalForeignText).arg(QString::fromStdString(dir.string() + "/H7.log")));
 }

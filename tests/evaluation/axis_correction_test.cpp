@@ -1,12 +1,18 @@
 #include "evaluation/axis_correction.h"
 #include "evaluation/characteristic_points.h"
 #include "evaluation/evaluation_commands.h"
+#include "platform/numbers.h"
+#include "series/series_file.h"
 
 #include "evaluation/curve_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace hk240;
 using hk240::testing::BuildCurve;
@@ -170,4 +176,55 @@ TEST(AutoCorrection, WorkedExampleAndRefusals)
     EXPECT_FALSE(ParseCorrectionNumber("-100", 100, 0.001, offset));
     EXPECT_FALSE(ParseCorrectionNumber("99,9999", 100, 0.001, offset));
     EXPECT_FALSE(ParseCorrectionNumber("1,5a", 100, 0.001, offset));
+}
+
+// The save of a correction tells the listener its kind, its settings and every result it changed.
+TEST(AxisCorrection, SaveTellsTheCorrectionAndTheChangedResults)
+{
+    struct Recorder : SavedFileListener
+    {
+        std::vector<FileChange> changes;
+        void FileSaved(const std::string &, const FileChange &change) noexcept override
+        {
+            changes.push_back(change);
+        }
+    } recorder;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hk240_correction_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto series = std::make_unique<SeriesData>();
+    ResetSeries(*series, "");
+    series->sampleCount = 1;
+    auto s = Specimen();
+    RunAutomaticEvaluation(*s);
+    SetText(s->designation, "P1");
+    AssignSample(series->samples[0], *s);
+    SetText(series->filePath, (dir / "S.bin").string());
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+
+    DataPaths paths;
+    paths.savedFiles = &recorder;
+    AxisCorrection doubled{false, ElongationUnit::Millimetres, ForceSource::Force, 0.0, 2.0, 0.01};
+    EXPECT_TRUE(IsSaved(CorrectAndSaveSeries(*series, {0}, doubled, paths)));
+    doubled.automatic = true;
+    doubled.elongation = true;
+    doubled.multiplier = 1.5;
+    EXPECT_TRUE(IsSaved(CorrectAndSaveSeries(*series, {0}, doubled, paths)));
+    std::filesystem::remove_all(dir);
+
+    ASSERT_EQ(recorder.changes.size(), 2u);
+    EXPECT_EQ(recorder.changes[0].action, "axis correction");
+    EXPECT_EQ(recorder.changes[0].parameters,
+              "force F [kN]: offset 0, multiplier 2, resolution 0.01; specimens 1 (P1)");
+    const auto changed = [&](const FileChange &change, const std::string &field) {
+        for (const ChangedField &f : change.fields)
+            if (f.field == field)
+                return f.before + " -> " + f.after;
+        return std::string("unchanged");
+    };
+    EXPECT_EQ(changed(recorder.changes[0], "specimen 1 maxForce"), "45 -> 90");
+    EXPECT_EQ(changed(recorder.changes[0], "specimen 1 gaugeLength"), "unchanged");
+    EXPECT_EQ(recorder.changes[1].action, "automatic correction");
+    EXPECT_EQ(recorder.changes[1].parameters.rfind("elongation L [mm]: offset 0, multiplier 1.5, ", 0), 0u)
+        << recorder.changes[1].parameters;
 }

@@ -2,6 +2,7 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/series_data_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/point_counts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_journal_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polish_order_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/results_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_view_test.cpp

@@ -298,9 +298,9 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
     for (const auto &entry : fs::directory_iterator(dir))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left,
-              (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
-                                        "overload.csv", "pipe.bin", "pipe.csv", "s.bin", "unzeroed.csv"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
+                                              "overload.csv", "pipe.bin", "pipe.csv", "s.bin", "s.log",
+                                              "unzeroed.csv"}));
 }
 
 TEST_F(ToolApp, ImportRefusesAFullSeries)
@@ -343,7 +343,7 @@ TEST_F(ToolApp, ImportRunningOutOfMemoryChangesNothingAndNamesTheFile)
     FixedOutput reference;
     std::ostream referenceOut(&reference);
     test::FailAllocation(0);
-    ImportCurve(o, referenceOut);
+    ImportCurve(o, DataPaths{}, referenceOut);
     const long allocations = test::AllocationCount();
     ASSERT_NE(reference.Text().find("specimen 2 added"), std::string::npos);
     ASSERT_GT(allocations, 10);
@@ -355,7 +355,7 @@ TEST_F(ToolApp, ImportRunningOutOfMemoryChangesNothingAndNamesTheFile)
         std::string error = "none";
         test::FailAllocation(n);
         try {
-            ImportCurve(o, out);
+            ImportCurve(o, DataPaths{}, out);
             test::FailAllocation(0);
         } catch (const ToolError &e) {
             test::FailAllocation(0);
@@ -385,7 +385,7 @@ TEST_F(ToolApp, EvaluateSaveRunningOutOfMemoryChangesNothing)
     FixedOutput reference;
     std::ostream referenceOut(&reference);
     test::FailAllocation(0);
-    EvaluateSeries(P("s.bin"), false, true, referenceOut);
+    EvaluateSeries(P("s.bin"), false, true, DataPaths{}, referenceOut);
     const long allocations = test::AllocationCount();
     ASSERT_NE(reference.Text().find("saved " + P("s.bin")), std::string::npos);
 
@@ -397,7 +397,7 @@ TEST_F(ToolApp, EvaluateSaveRunningOutOfMemoryChangesNothing)
         bool failed = false;
         test::FailAllocation(n);
         try {
-            EvaluateSeries(P("s.bin"), false, true, out);
+            EvaluateSeries(P("s.bin"), false, true, DataPaths{}, out);
         } catch (...) {
             failed = true;
         }
@@ -440,6 +440,69 @@ TEST_F(ToolApp, EvaluateSaveKeepsTheOriginalInItsCompanionOnce)
 
     // Without --save nothing is written, companion or not.
     EXPECT_EQ(Run({"evaluate", P("skopia.bin"), "--json"}).status, 0);
+}
+
+// Import and evaluate --save each add a record to the series' journal; history prints and verifies it.
+TEST_F(ToolApp, SavesAreJournalledAndHistoryVerifiesTheChain)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1", {"--user", "Ewa"}).status, 0);
+    // A stale result, so that the re-evaluation has a value to change.
+    auto series = std::make_unique<SeriesData>();
+    ASSERT_EQ(LoadSeries(*series, P("s.bin")), 0);
+    series->samples[0].elongationAx = 1.5;
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+
+    const Result saved = Run({"evaluate", P("s.bin"), "--save", "--user", "Jan\tK"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+
+    const Result history = Run({"history", P("s.bin")});
+    ASSERT_EQ(history.status, 0) << history.err;
+    const std::string out = history.out;
+    EXPECT_NE(out.find("\tEwa\thk240-tool\timport\tspecimen 1 (A1); curve " + P("c.csv") + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\tJan\\tK\thk240-tool\tre-evaluation\tevery specimen\tspecimen 1 elongationAx: 1.5 "
+                       "\xE2\x86\x92 "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(P("s.log") + ": chain intact, 2 records\n"), std::string::npos) << out;
+
+    std::string journal = ReadFile(P("s.log"));
+    journal[journal.find("Ewa")] = 'A';
+    WriteFile(P("s.log"), journal);
+    const Result broken = Run({"history", P("s.bin")});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find(P("s.log") + ":2: chain broken"), std::string::npos) << broken.err;
+
+    fs::remove(P("s.log"));
+    const Result missing = Run({"history", P("s.bin")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(P("s.log") + ": no journal"), std::string::npos) << missing.err;
+}
+
+// A journal that cannot be written is named on stderr; the save stands and so does the exit status.
+// A file that is not a journal is never written into, by the journal nor by an output.
+TEST_F(ToolApp, AnUnwritableJournalIsReportedAndTheSaveStands)
+{
+    WriteFile(P("c.csv"), StepCurve(120));
+    ASSERT_EQ(Import(P("c.csv"), P("s.bin"), "A1").status, 0);
+    WriteFile(P("t.log"), "notes of the lab\n");
+    const Result imported = Import(P("c.csv"), P("t.bin"), "B1");
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_TRUE(fs::exists(P("t.bin")));
+    EXPECT_EQ(imported.err, "hk240-tool: " + P("t.log") +
+                                ": change not recorded in the journal: the file is not a series journal and "
+                                "was left alone; the series itself was saved\n");
+    EXPECT_EQ(ReadFile(P("t.log")), "notes of the lab\n");
+    EXPECT_EQ(Run({"history", P("t.bin")}).status, 2);
+
+    const std::string journal = ReadFile(P("s.log"));
+    const Result report = Run({"report", P("s.bin"), "-o", P("s.log")});
+    EXPECT_EQ(report.status, 2);
+    EXPECT_NE(report.err.find("refused: that is the journal of a series"), std::string::npos) << report.err;
+    EXPECT_EQ(ReadFile(P("s.log")), journal);
 }
 
 TEST_F(ToolApp, EvaluateSaveNeedsARegularCompanion)
