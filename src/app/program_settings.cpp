@@ -1,7 +1,7 @@
 #include "app/program_settings.h"
 
 #include "app/user_profiles.h"
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
 

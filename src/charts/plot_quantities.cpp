@@ -1,6 +1,6 @@
 #include "charts/plot_quantities.h"
 
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "platform/numbers.h"
 
 namespace hk240 {

@@ -1,6 +1,6 @@
 #include "charts/sample_chart.h"
 
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "evaluation/derived_values.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/cp1250.h"

@@ -1,6 +1,6 @@
 #include "reports/report_layout.h"
 
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"

@@ -1,6 +1,6 @@
 #include "series/sample_entry.h"
 
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
 #include "series/results_table.h"

@@ -1,6 +1,6 @@
 #include "series/series_view.h"
 
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/numbers.h"
 #include "series/results_table.h"

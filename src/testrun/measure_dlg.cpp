@@ -4,7 +4,7 @@
 #include "app/app_state.h"
 #include "app/window_entries.h"
 #include "charts/chart_widget.h"
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "platform/qt_text.h"
 #include "testrun/measure_ids.h"
 

@@ -1,6 +1,6 @@
 #include "testrun/test_run.h"
 
-#include "charts/quantities.h"
+#include "series/quantities.h"
 #include "evaluation/characteristic_points.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/numbers.h"

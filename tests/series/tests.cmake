@@ -7,6 +7,7 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/description_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_entry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/quantities_test.cpp
 )
 hk240_core_test(series_statistics_test ${CMAKE_CURRENT_LIST_DIR}/series_statistics_test.cpp)
 # The search job's thread, queue and cancel; also run under ThreadSanitizer by scripts/test.
