@@ -15,4 +15,5 @@ list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/profiles_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/program_settings_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_entries.cpp
 )

@@ -1,8 +1,8 @@
 #include "channels/readings_dlg.h"
 
 #include "acquisition/acquisition.h"
-#include "app/shell_texts.h"
 #include "channels/calibration_dlg.h"
+#include "platform/main_caption.h"
 #include "charts/chart_widget.h"
 
 #include <QEvent>

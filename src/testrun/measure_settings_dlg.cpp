@@ -1,8 +1,5 @@
 #include "testrun/measure_settings_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/window_entries.h"
 #include "series/quantities.h"
 
 #include <QButtonGroup>
@@ -141,27 +138,6 @@ void CMeasureSettingsDlg::Display()
     }
     yCombos_[v.yQuantity]->setCurrentIndex(v.yScaleIndex);
     displaying_ = false;
-}
-
-int RunMeasureSettingsWindow(AppState &state, int mode, int &xQuantity, int &yQuantity, int &xScaleIndex,
-                             int &yScaleIndex, QWidget *parent)
-{
-    const ProgramConfig &c = state.config;
-    const ChartSettings defaults{c.defaultXAxisQuantity, c.defaultYAxisQuantity, c.defaultXAxisScaleIndex,
-                                 c.defaultYAxisScaleIndex};
-    const bool print = mode == MeasureSettings::PrintMode;
-    CMeasureSettingsDlg dlg(parent, state.Accelerators(OkCancelTable), mode,
-                            print ? state.series.xQuantity : xQuantity,
-                            print ? state.series.yQuantity : yQuantity, defaults);
-    const int result = dlg.DoModal();
-    if (result == IdOk) {
-        const ChartSettings &v = dlg.Values();
-        xQuantity = v.xQuantity & 3;
-        yQuantity = v.yQuantity & 3;
-        xScaleIndex = v.xScaleIndex;
-        yScaleIndex = v.yScaleIndex;
-    }
-    return result;
 }
 
 } // namespace hk240
