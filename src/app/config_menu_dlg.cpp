@@ -3,6 +3,7 @@
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
+#include "app/startup.h"
 #include "app/user_profiles.h"
 
 #include <QPushButton>
@@ -59,8 +60,8 @@ void CConfigMenuDlg::OnSettings()
         return;
     // A failed read keeps the live, already readable configuration: de-scrambling it again would
     // wipe every profile.
-    if (RunProgramSettings() == IdOk && ReadProgramConfig(state_.Paths().Config(), state_.config) == 0)
-        DescrambleProfiles(state_.config);
+    if (RunProgramSettings() == IdOk)
+        ReadStartConfig(state_.Paths(), state_.config);
 }
 
 int CConfigMenuDlg::RunRangeSelection()

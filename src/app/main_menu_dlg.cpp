@@ -7,6 +7,7 @@
 #include "app/login_dlg.h"
 #include "app/picture_panel_widget.h"
 #include "app/shell_texts.h"
+#include "app/startup.h"
 #include "app/user_profiles.h"
 #include "platform/qt_text.h"
 
@@ -88,23 +89,15 @@ void CMainMenuDlg::OnInitDialog()
 {
     setWindowTitle(QString::fromUtf8(MainCaption));
 
-    const std::string configPath = state_.Paths().Config();
-    bool read = ReadProgramConfig(configPath, state_.config) == 0;
-    if (!read) {
+    const DataPaths paths = state_.Paths();
+    if (!ReadStartConfig(paths, state_.config)) {
         ShowMessage(this, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"), windowTitle(),
                     MessageIcon::Warning);
-        ProgramConfig defaults;
-        BuildDefaultProgramConfig(defaults);
-        ScrambleProfiles(defaults);
-        // A failed write shows in the reading that follows.
-        static_cast<void>(WriteProgramConfig(configPath, defaults));
-        read = ReadProgramConfig(configPath, state_.config) == 0;
+        // Without a readable file the live configuration stays as it was: empty, no login.
+        WriteDefaultStartConfig(paths, state_.config);
     }
-    // Without a readable file the live configuration stays as it was: empty, no login.
-    if (read)
-        DescrambleProfiles(state_.config);
 
-    if (ReadCalibrationFile(state_.Paths().Calibration(), state_.calibration) != 0) {
+    if (!ReadStartCalibration(paths, state_.calibration)) {
         ShowMessage(this,
                     QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!\nPrzed badaniami należy "
                                    "koniecznie przeprowadzić kalibrację\nwszystkich torów pomiarowych!"),
@@ -140,26 +133,30 @@ void CMainMenuDlg::OnTimer(int id)
 
 void CMainMenuDlg::Login()
 {
-    const ProgramConfig &c = state_.config;
-    if (c.loginRequired == 1) {
-        CLoginDlg login(this, state_);
-        if (login.DoModal() == IdOk)
+    const StartLogin start = LoginAtStart(state_.config);
+    if (start.ask) {
+        if (RunLogin())
             ApplyRights();
         else
             EndDialog(IdCancel); // no exit question: nobody has logged in
         return;
     }
-    if (c.profileCount > 0) {
-        const int slot = FindAutoLoginProfile(c);
-        if (slot >= 0) {
-            state_.currentProfileIndex = slot;
-            state_.currentRights = c.profiles[slot].rights & 3;
-            ApplyRights();
-            return;
-        }
-    }
-    state_.currentProfileIndex = 0;
-    state_.currentRights = 0;
+    const Login login = start.automatic.value_or(Login{});
+    state_.currentProfileIndex = login.profileIndex;
+    state_.currentRights = login.rights;
+    // Nobody logged in leaves the buttons as they are.
+    if (start.automatic)
+        ApplyRights();
+}
+
+bool CMainMenuDlg::RunLogin()
+{
+    CLoginDlg login(this, state_.config, state_.Accelerators(OkCancelTable));
+    if (login.DoModal() != IdOk)
+        return false;
+    state_.currentProfileIndex = login.Chosen().profileIndex;
+    state_.currentRights = login.Chosen().rights;
+    return true;
 }
 
 void CMainMenuDlg::ApplyRights()
@@ -201,8 +198,7 @@ void CMainMenuDlg::OnConfiguration()
 
 void CMainMenuDlg::OnRelogin()
 {
-    CLoginDlg login(this, state_);
-    if (login.DoModal() == IdOk)
+    if (RunLogin())
         ApplyRights();
 }
 

@@ -36,6 +36,8 @@ private:
     void OnConfiguration();
     void OnRelogin();
     void Login();
+    // The login window; on OK its login becomes the current one.
+    bool RunLogin();
 
     AppState &state_;
     QLabel *version_;

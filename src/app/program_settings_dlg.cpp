@@ -1,9 +1,7 @@
 #include "app/program_settings_dlg.h"
 
 #include "app/accelerator_tables.h"
-#include "app/app_state.h"
 #include "app/profiles_dlg.h"
-#include "app/window_entries.h"
 #include "series/quantities.h"
 #include "platform/qt_text.h"
 #include "reports/report_logo_paint.h"
@@ -83,9 +81,9 @@ int FieldWidthFor(const QLineEdit &edit, int characters)
 
 } // namespace
 
-CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
-    : ModalDialog(parent, state.Accelerators(ProgramSettingsTable)), state_(state), paths_(state.Paths()),
-      settings_(state.config)
+CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const ProgramConfig &config, DataPaths paths,
+                                         const AcceleratorTable *keys, const AcceleratorTable *profilesKeys)
+    : ModalDialog(parent, keys), profilesKeys_(profilesKeys), paths_(std::move(paths)), settings_(config)
 {
     setObjectName(QStringLiteral("programSettings"));
     setWindowTitle(QStringLiteral("Ustawienia programu"));
@@ -323,7 +321,7 @@ void CProgramSettingsDlg::OnUsers()
     // The key reaches this even while the button is disabled.
     if (!settings_.UsersAllowed())
         return;
-    CProfilesDlg profiles(this, state_, settings_.Working());
+    CProfilesDlg profiles(this, profilesKeys_, settings_.Working());
     profiles.DoModal();
 }
 
@@ -346,12 +344,6 @@ void CProgramSettingsDlg::OnOK()
     else
         ShowMessage(this, WriteDone, QString(), MessageIcon::Information);
     EndDialog(IdOk);
-}
-
-int RunProgramSettingsWindow(AppState &state, QWidget *parent)
-{
-    CProgramSettingsDlg dialog(parent, state);
-    return dialog.DoModal();
 }
 
 } // namespace hk240

@@ -2,6 +2,7 @@
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
+#include "app/program_settings_dlg.h"
 #include "channels/readings_dlg.h"
 #include "charts/sample_chart_dlg.h"
 #include "charts/summary_chart_dlg.h"
@@ -223,6 +224,13 @@ int PrintSeriesReport(AppState &state, QWidget *parent)
         anyCurve = anyCurve || state.series.samples[index].pointCount > 0;
     return PrintSeriesReport(
         state, SeriesReportOptions{anyCurve, state.series.xQuantity, state.series.yQuantity}, parent);
+}
+
+int RunProgramSettingsWindow(AppState &state, QWidget *parent)
+{
+    CProgramSettingsDlg dialog(parent, state.config, state.Paths(), state.Accelerators(ProgramSettingsTable),
+                               state.Accelerators(ProfilesTable));
+    return dialog.DoModal();
 }
 
 } // namespace hk240

@@ -10,6 +10,7 @@
 #include "platform/numbers.h"
 
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,20 +42,12 @@ UserProfile Profile(const char *name, const char *password, std::int32_t rights)
     return p;
 }
 
-class Shell : public ::testing::Test {
+class Shell : public test::WorkstationTest {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("hk240_shell_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
+        WorkstationTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // A configuration file as the settings window writes it, and a calibration with one force range.
     void WriteFiles(std::initializer_list<UserProfile> profiles, std::uint8_t loginRequired)
@@ -97,8 +90,6 @@ protected:
         };
     }
 
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     ScriptedMessages script;
     int menuResult = -1;
 };
@@ -150,9 +141,8 @@ TEST_F(Shell, LoginRulesInTheWindow)
     ASSERT_EQ(ReadProgramConfig(state->Paths().Config(), state->config), 0);
     DescrambleProfiles(state->config);
 
-    CLoginDlg login(nullptr, *state);
+    CLoginDlg login(nullptr, state->config, Keys(OkCancelTable));
     EXPECT_EQ(Child<QLineEdit>(&login, "password")->echoMode(), QLineEdit::Password);
-    state->currentProfileIndex = 7;
     SetField(&login, "name", QStringLiteral("Admin"));
     SetField(&login, "password", QString());
     login.RunCommand(IdOk);
@@ -160,7 +150,7 @@ TEST_F(Shell, LoginRulesInTheWindow)
     EXPECT_EQ(script.shown[0].text, QStringLiteral("Niepoprawna nazwa użytkownika lub hasło !"));
     EXPECT_EQ(script.shown[0].title, QStringLiteral("HK240 Logowanie"));
     EXPECT_EQ(login.result(), 0);
-    EXPECT_EQ(state->currentProfileIndex, 7);
+    EXPECT_EQ(login.Chosen(), Login{});
 
     SetField(&login, "name", QStringLiteral("jan"));
     SetField(&login, "password", QStringLiteral("sekret"));
@@ -172,8 +162,7 @@ TEST_F(Shell, LoginRulesInTheWindow)
     SetField(&login, "password", QStringLiteral("Sekret"));
     PressKey(Child<QLineEdit>(&login, "password"), Qt::Key_F12);
     EXPECT_EQ(login.result(), IdOk);
-    EXPECT_EQ(state->currentProfileIndex, 1); // the lower of two equal profiles
-    EXPECT_EQ(state->currentRights, 2);
+    EXPECT_EQ(login.Chosen(), (Login{1, 2})); // the lower of two equal profiles
 }
 
 TEST_F(Shell, AutomaticLoginWithoutLoginWindow)
@@ -303,7 +292,7 @@ TEST_F(Shell, ProfileManagerWorksOnACopy)
         PressKey(&dlg, Qt::Key_F10);
     };
     {
-        CProfilesDlg dlg(nullptr, *state, copy);
+        CProfilesDlg dlg(nullptr, Keys(ProfilesTable), copy);
         script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
             auto &p = static_cast<CProfilesDlg &>(d);
             auto *list = Child<QTreeWidget>(&p, "list");
@@ -331,7 +320,7 @@ TEST_F(Shell, ProfileManagerWorksOnACopy)
         EXPECT_EQ(SerializeProgramConfig(copy), before); // "Powrót" keeps the caller's copy
     }
     {
-        CProfilesDlg dlg(nullptr, *state, copy);
+        CProfilesDlg dlg(nullptr, Keys(ProfilesTable), copy);
         script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
             auto &p = static_cast<CProfilesDlg &>(d);
             addProfile(p, "ewa");
@@ -387,7 +376,7 @@ TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
     copy.profiles[2] = Profile("ewa", "y", 4);
     copy.profileCount = 3;
 
-    CProfilesDlg dlg(nullptr, *state, copy);
+    CProfilesDlg dlg(nullptr, Keys(ProfilesTable), copy);
     script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
         auto &p = static_cast<CProfilesDlg &>(d);
         auto *list = Child<QTreeWidget>(&p, "list");
@@ -403,7 +392,7 @@ TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
     });
     EXPECT_EQ(dlg.DoModal(), IdCancel);
 
-    CProfilesDlg edit(nullptr, *state, copy);
+    CProfilesDlg edit(nullptr, Keys(ProfilesTable), copy);
     script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
         auto &p = static_cast<CProfilesDlg &>(d);
         auto *list = Child<QTreeWidget>(&p, "list");
