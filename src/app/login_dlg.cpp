@@ -72,7 +72,8 @@ void CLoginDlg::showEvent(QShowEvent *event)
 
 void CLoginDlg::OnOK()
 {
-    const std::optional<Login> login = LoginWith(config_, ToCp1250(name_->text()), ToCp1250(password_->text()));
+    const std::optional<Login> login =
+        LoginWith(config_, ToCp1250(name_->text()), ToCp1250(password_->text()));
     if (!login) {
         ShowMessage(this, QStringLiteral("Niepoprawna nazwa użytkownika lub hasło !"),
                     QStringLiteral("HK240 Logowanie"), MessageIcon::Warning);

@@ -279,7 +279,9 @@ void NormalizeProfile(UserProfile &profile)
 ReportLetterhead LetterheadOf(const ProgramConfig &config)
 {
     ReportLetterhead letterhead;
-    const auto copy = []<size_t N>(char(&target)[N], const char(&source)[N]) { std::memcpy(target, source, N); };
+    const auto copy = []<size_t N>(char(&target)[N], const char(&source)[N]) {
+        std::memcpy(target, source, N);
+    };
     copy(letterhead.ownerNameLine1, config.ownerNameLine1);
     copy(letterhead.ownerNameLine2, config.ownerNameLine2);
     copy(letterhead.ownerAddress, config.ownerAddress);

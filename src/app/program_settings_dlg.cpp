@@ -2,9 +2,9 @@
 
 #include "app/accelerator_tables.h"
 #include "app/profiles_dlg.h"
-#include "series/quantities.h"
 #include "platform/qt_text.h"
 #include "reports/report_logo_paint.h"
+#include "series/quantities.h"
 
 #include <QCheckBox>
 #include <QComboBox>

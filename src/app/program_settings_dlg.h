@@ -25,8 +25,8 @@ class CProgramSettingsDlg : public ModalDialog
 
 public:
     // `keys` is the window's table, `profilesKeys` the one of the profiles it opens.
-    CProgramSettingsDlg(QWidget *parent, const ProgramConfig &config, DataPaths paths, const AcceleratorTable *keys,
-                        const AcceleratorTable *profilesKeys);
+    CProgramSettingsDlg(QWidget *parent, const ProgramConfig &config, DataPaths paths,
+                        const AcceleratorTable *keys, const AcceleratorTable *profilesKeys);
 
     const ProgramSettings &Settings() const { return settings_; }
     const QImage &Logo() const { return logo_; }

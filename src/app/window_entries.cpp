@@ -30,7 +30,8 @@ namespace {
 // The chart defaults of the settings windows: the program's default quantities and scales.
 ChartSettings ChartDefaults(const ProgramConfig &c)
 {
-    return {c.defaultXAxisQuantity, c.defaultYAxisQuantity, c.defaultXAxisScaleIndex, c.defaultYAxisScaleIndex};
+    return {c.defaultXAxisQuantity, c.defaultYAxisQuantity, c.defaultXAxisScaleIndex,
+            c.defaultYAxisScaleIndex};
 }
 
 // The flow's windows on screen: the real dialogs and message boxes, each under the main menu.
@@ -162,7 +163,8 @@ int RunSeriesWindow(AppState &state, QWidget *parent)
     calls.saveText = [&state](const SeriesData &series) {
         const DataPaths paths = state.Paths();
         const std::string written = WriteTextProtocol(series, paths);
-        return TextProtocolOutcome{TextProtocolResultMessage(paths.workingDirectory, written), written.empty()};
+        return TextProtocolOutcome{TextProtocolResultMessage(paths.workingDirectory, written),
+                                   written.empty()};
     };
     CSeriesDlg dialog(parent, state.series, state.Accelerators(SeriesTable), state.Paths(), std::move(calls));
     return dialog.DoModal();

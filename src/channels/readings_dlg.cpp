@@ -2,8 +2,8 @@
 
 #include "acquisition/acquisition.h"
 #include "channels/calibration_dlg.h"
-#include "platform/main_caption.h"
 #include "charts/chart_widget.h"
+#include "platform/main_caption.h"
 
 #include <QEvent>
 #include <QGridLayout>

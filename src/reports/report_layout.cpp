@@ -1,9 +1,9 @@
 #include "reports/report_layout.h"
 
-#include "series/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 #include "series/results_table.h"
 #include "series/series_file.h"
 
@@ -147,8 +147,9 @@ void AddPageOne(ReportPage &page, const ReportLetterhead &letterhead, const Seri
     }
 
     const bool encoder = series.elongationChannel == 3;
-    t.push_back(Box(0, FooterTop, ContentWidth, FooterTop + Line, Body, Left,
-                    "Typ urządzenia:" + Text(letterhead.machineType) + " " + Text(letterhead.machineSerialNumber)));
+    t.push_back(
+        Box(0, FooterTop, ContentWidth, FooterTop + Line, Body, Left,
+            "Typ urządzenia:" + Text(letterhead.machineType) + " " + Text(letterhead.machineSerialNumber)));
     t.push_back(Box(0, FooterTop, ContentWidth, FooterTop + Line, Body, Right,
                     encoder ? "Typ urządzenia: enkoder" : "Typ urządzenia: ekstensometr"));
     static const char *const forceRanges[] = {

@@ -426,7 +426,8 @@ void CSeriesDlg::OnSaveText()
     if (!calls_.saveText)
         return;
     const TextProtocolOutcome outcome = calls_.saveText(view_.Series());
-    Message(QString::fromStdString(outcome.message), outcome.failed ? MessageIcon::Error : MessageIcon::Information);
+    Message(QString::fromStdString(outcome.message),
+            outcome.failed ? MessageIcon::Error : MessageIcon::Information);
 }
 
 bool CSeriesDlg::SaveIfChanged()

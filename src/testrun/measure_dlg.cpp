@@ -1,8 +1,8 @@
 #include "testrun/measure_dlg.h"
 
 #include "charts/chart_widget.h"
-#include "series/quantities.h"
 #include "platform/qt_text.h"
+#include "series/quantities.h"
 #include "testrun/measure_ids.h"
 
 #include <QGroupBox>

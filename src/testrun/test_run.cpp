@@ -1,9 +1,9 @@
 #include "testrun/test_run.h"
 
-#include "series/quantities.h"
 #include "evaluation/characteristic_points.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 #include "series/series_file.h"
 
 #include <algorithm>

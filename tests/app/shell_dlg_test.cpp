@@ -42,12 +42,10 @@ UserProfile Profile(const char *name, const char *password, std::int32_t rights)
     return p;
 }
 
-class Shell : public test::WorkstationTest {
+class Shell : public test::WorkstationTest
+{
 protected:
-    void SetUp() override
-    {
-        WorkstationTest::SetUp();
-    }
+    void SetUp() override { WorkstationTest::SetUp(); }
 
     // A configuration file as the settings window writes it, and a calibration with one force range.
     void WriteFiles(std::initializer_list<UserProfile> profiles, std::uint8_t loginRequired)

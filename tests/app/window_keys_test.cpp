@@ -124,8 +124,11 @@ TEST_F(Windows, EveryKeyWrittenOnAButtonRunsIt)
         {"configuration", [&] { return std::make_unique<CConfigMenuDlg>(nullptr, *state); }},
         {"login", [&] { return std::make_unique<CLoginDlg>(nullptr, state->config, Keys(OkCancelTable)); }},
         {"profiles", [&] { return std::make_unique<CProfilesDlg>(nullptr, Keys(ProfilesTable), config); }},
-        {"program settings", [&] { return std::make_unique<CProgramSettingsDlg>(nullptr, state->config, state->Paths(),
-                                                                 Keys(ProgramSettingsTable), Keys(ProfilesTable)); }},
+        {"program settings",
+         [&] {
+             return std::make_unique<CProgramSettingsDlg>(nullptr, state->config, state->Paths(),
+                                                          Keys(ProgramSettingsTable), Keys(ProfilesTable));
+         }},
         {"archive",
          [&] {
              return std::make_unique<CArchiveDlg>(nullptr, Keys(ArchiveTable), Keys(FileSearchTable),

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     DeserializeProgramConfig(image.data(), config);
 
     const bool charts = taken > 0 && (data[2] & 1) != 0;
-    const ReportDocument document = BuildReport(LetterheadOf(config), Series(), {charts, PercentElongation, Force});
+    const ReportDocument document =
+        BuildReport(LetterheadOf(config), Series(), {charts, PercentElongation, Force});
     Check(document.pages.size() == (charts ? 2u : 1u), "wrong page count");
     for (const ReportPage &page : document.pages)
         for (const ReportText &text : page.texts)

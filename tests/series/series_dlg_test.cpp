@@ -62,7 +62,8 @@ protected:
         calls.saveText = [this](const SeriesData &series) {
             const DataPaths paths{dir.string() + "/"};
             const std::string written = WriteTextProtocol(series, paths);
-            return TextProtocolOutcome{TextProtocolResultMessage(paths.workingDirectory, written), written.empty()};
+            return TextProtocolOutcome{TextProtocolResultMessage(paths.workingDirectory, written),
+                                       written.empty()};
         };
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -21,8 +21,9 @@ protected:
     void SetUp() override
     {
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() / ("hk240_" + std::string(info->test_suite_name()) + "_" +
-                                                        std::to_string(::getpid()) + "_" + info->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("hk240_" + std::string(info->test_suite_name()) + "_" +
+                                                      std::to_string(::getpid()) + "_" + info->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         state = std::make_unique<AppState>();
