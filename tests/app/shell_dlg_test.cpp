@@ -45,8 +45,6 @@ UserProfile Profile(const char *name, const char *password, std::int32_t rights)
 class Shell : public test::WorkstationTest
 {
 protected:
-    void SetUp() override { WorkstationTest::SetUp(); }
-
     // A configuration file as the settings window writes it, and a calibration with one force range.
     void WriteFiles(std::initializer_list<UserProfile> profiles, std::uint8_t loginRequired)
     {
