@@ -191,7 +191,11 @@ void CMainMenuDlg::OnConfiguration()
     // The key must not open what the rights keep closed.
     if (!ConfigurationAllowed(state_.currentRights))
         return;
-    CConfigMenuDlg menu(this, state_);
+    ConfigMenuCalls calls;
+    calls.rangeSelection = [this](QWidget *parent) { return RunRangeSelectionWindow(state_, parent); };
+    calls.programSettings = [this](QWidget *parent) { return RunProgramSettingsWindow(state_, parent); };
+    CConfigMenuDlg menu(this, state_.Accelerators(ConfigMenuTable), state_.currentRights, state_.config,
+                        state_.calibration, state_.Paths(), std::move(calls));
     menu.DoModal();
     ButtonFor(cmd::NewTest)->setEnabled(menu.AnyForceRangeCalibrated());
 }

@@ -5,6 +5,7 @@
 #include "app/main_menu_dlg.h"
 #include "app/profiles_dlg.h"
 #include "app/program_settings_dlg.h"
+#include "app/window_entries.h"
 #include "channels/calibration_dlg.h"
 #include "channels/readings_dlg.h"
 #include "charts/auto_correction_dlg.h"
@@ -121,7 +122,13 @@ TEST_F(Windows, EveryKeyWrittenOnAButtonRunsIt)
     ProgramConfig config = state->config;
     const std::vector<WindowCase> windows = {
         {"main menu", [&] { return std::make_unique<CMainMenuDlg>(nullptr, *state); }},
-        {"configuration", [&] { return std::make_unique<CConfigMenuDlg>(nullptr, *state); }},
+        {"configuration",
+         [&] {
+             ConfigMenuCalls calls{[&](QWidget *p) { return RunRangeSelectionWindow(*state, p); },
+                                   [&](QWidget *p) { return RunProgramSettingsWindow(*state, p); }};
+             return std::make_unique<CConfigMenuDlg>(nullptr, Keys(ConfigMenuTable), state->currentRights,
+                                                     state->config, state->calibration, state->Paths(), calls);
+         }},
         {"login", [&] { return std::make_unique<CLoginDlg>(nullptr, state->config, Keys(OkCancelTable)); }},
         {"profiles", [&] { return std::make_unique<CProfilesDlg>(nullptr, Keys(ProfilesTable), config); }},
         {"program settings",
