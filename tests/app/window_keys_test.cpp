@@ -127,7 +127,8 @@ TEST_F(Windows, EveryKeyWrittenOnAButtonRunsIt)
              ConfigMenuCalls calls{[&](QWidget *p) { return RunRangeSelectionWindow(*state, p); },
                                    [&](QWidget *p) { return RunProgramSettingsWindow(*state, p); }};
              return std::make_unique<CConfigMenuDlg>(nullptr, Keys(ConfigMenuTable), state->currentRights,
-                                                     state->config, state->calibration, state->Paths(), calls);
+                                                     state->config, state->calibration, state->Paths(),
+                                                     calls);
          }},
         {"login", [&] { return std::make_unique<CLoginDlg>(nullptr, state->config, Keys(OkCancelTable)); }},
         {"profiles", [&] { return std::make_unique<CProfilesDlg>(nullptr, Keys(ProfilesTable), config); }},
