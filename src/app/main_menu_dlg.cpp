@@ -1,9 +1,6 @@
 #include "app/main_menu_dlg.h"
-#include "app/window_entries.h"
 
 #include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/config_menu_dlg.h"
 #include "app/login_dlg.h"
 #include "app/picture_panel_widget.h"
 #include "app/shell_texts.h"
@@ -20,8 +17,8 @@
 
 namespace hk240 {
 
-CMainMenuDlg::CMainMenuDlg(QWidget *parent, AppState &state)
-    : ModalDialog(parent, state.Accelerators(MainMenuTable)), state_(state)
+CMainMenuDlg::CMainMenuDlg(QWidget *parent, MainMenuContext context)
+    : ModalDialog(parent, context.keys), context_(std::move(context))
 {
     setObjectName(QStringLiteral("mainMenu"));
     auto *layout = new QVBoxLayout(this);
@@ -89,27 +86,27 @@ void CMainMenuDlg::OnInitDialog()
 {
     setWindowTitle(QString::fromUtf8(MainCaption));
 
-    const DataPaths paths = state_.Paths();
-    if (!ReadStartConfig(paths, state_.config)) {
+    const DataPaths &paths = context_.paths;
+    if (!ReadStartConfig(paths, context_.config)) {
         ShowMessage(this, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"), windowTitle(),
                     MessageIcon::Warning);
         // Without a readable file the live configuration stays as it was: empty, no login.
-        WriteDefaultStartConfig(paths, state_.config);
+        WriteDefaultStartConfig(paths, context_.config);
     }
 
-    if (!ReadStartCalibration(paths, state_.calibration)) {
+    if (!ReadStartCalibration(paths, context_.calibration)) {
         ShowMessage(this,
                     QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!\nPrzed badaniami należy "
                                    "koniecznie przeprowadzić kalibrację\nwszystkich torów pomiarowych!"),
                     windowTitle(), MessageIcon::Warning);
     }
 
-    owner_->setText(FromCp1250(state_.config.ownerNameLine1) + QLatin1Char('\n') +
-                    FromCp1250(state_.config.ownerNameLine2));
-    version_->setText(FromCp1250(state_.versionText));
-    maker_->setText(FromCp1250(state_.makerText));
-    state_.currentProfileIndex = 0;
-    ButtonFor(cmd::NewTest)->setEnabled(AnyForceChannelCalibrated(state_.calibration));
+    owner_->setText(FromCp1250(context_.config.ownerNameLine1) + QLatin1Char('\n') +
+                    FromCp1250(context_.config.ownerNameLine2));
+    version_->setText(FromCp1250(context_.versionText));
+    maker_->setText(FromCp1250(context_.makerText));
+    context_.profileIndex = 0;
+    ButtonFor(cmd::NewTest)->setEnabled(AnyForceChannelCalibrated(context_.calibration));
 
     if (!SetTimer(LoginTimer, 5)) {
         ShowMessage(this,
@@ -133,7 +130,7 @@ void CMainMenuDlg::OnTimer(int id)
 
 void CMainMenuDlg::Login()
 {
-    const StartLogin start = LoginAtStart(state_.config);
+    const StartLogin start = LoginAtStart(context_.config);
     if (start.ask) {
         if (RunLogin())
             ApplyRights();
@@ -142,8 +139,8 @@ void CMainMenuDlg::Login()
         return;
     }
     const Login login = start.automatic.value_or(Login{});
-    state_.currentProfileIndex = login.profileIndex;
-    state_.currentRights = login.rights;
+    context_.profileIndex = login.profileIndex;
+    context_.rights = login.rights;
     // Nobody logged in leaves the buttons as they are.
     if (start.automatic)
         ApplyRights();
@@ -151,17 +148,17 @@ void CMainMenuDlg::Login()
 
 bool CMainMenuDlg::RunLogin()
 {
-    CLoginDlg login(this, state_.config, state_.Accelerators(OkCancelTable));
+    CLoginDlg login(this, context_.config, context_.loginKeys);
     if (login.DoModal() != IdOk)
         return false;
-    state_.currentProfileIndex = login.Chosen().profileIndex;
-    state_.currentRights = login.Chosen().rights;
+    context_.profileIndex = login.Chosen().profileIndex;
+    context_.rights = login.Chosen().rights;
     return true;
 }
 
 void CMainMenuDlg::ApplyRights()
 {
-    ButtonFor(cmd::Configuration)->setEnabled(ConfigurationAllowed(state_.currentRights));
+    ButtonFor(cmd::Configuration)->setEnabled(ConfigurationAllowed(context_.rights));
 }
 
 void CMainMenuDlg::OnNewTest()
@@ -178,26 +175,23 @@ void CMainMenuDlg::OnArchive()
 
 void CMainMenuDlg::StartNewTest()
 {
-    RunNewTestFlow(state_, this);
+    if (context_.newTest)
+        context_.newTest(this);
 }
 
 void CMainMenuDlg::RunArchive()
 {
-    RunArchiveWindow(state_, this);
+    if (context_.archive)
+        context_.archive(this);
 }
 
 void CMainMenuDlg::OnConfiguration()
 {
     // The key must not open what the rights keep closed.
-    if (!ConfigurationAllowed(state_.currentRights))
+    if (!ConfigurationAllowed(context_.rights))
         return;
-    ConfigMenuCalls calls;
-    calls.rangeSelection = [this](QWidget *parent) { return RunRangeSelectionWindow(state_, parent); };
-    calls.programSettings = [this](QWidget *parent) { return RunProgramSettingsWindow(state_, parent); };
-    CConfigMenuDlg menu(this, state_.Accelerators(ConfigMenuTable), state_.currentRights, state_.config,
-                        state_.calibration, state_.Paths(), std::move(calls));
-    menu.DoModal();
-    ButtonFor(cmd::NewTest)->setEnabled(menu.AnyForceRangeCalibrated());
+    if (context_.configuration)
+        ButtonFor(cmd::NewTest)->setEnabled(context_.configuration(this));
 }
 
 void CMainMenuDlg::OnRelogin()

@@ -2,6 +2,8 @@
 
 #include "app/accelerator_tables.h"
 #include "app/app_state.h"
+#include "app/config_menu_dlg.h"
+#include "app/main_menu_dlg.h"
 #include "app/program_settings_dlg.h"
 #include "channels/readings_dlg.h"
 #include "charts/sample_chart_dlg.h"
@@ -233,6 +235,31 @@ int RunProgramSettingsWindow(AppState &state, QWidget *parent)
     CProgramSettingsDlg dialog(parent, state.config, state.Paths(), state.Accelerators(ProgramSettingsTable),
                                state.Accelerators(ProfilesTable));
     return dialog.DoModal();
+}
+
+MainMenuContext MainMenuContextOf(AppState &state)
+{
+    MainMenuContext context{state.config, state.calibration, state.currentProfileIndex, state.currentRights};
+    context.versionText = state.versionText;
+    context.makerText = state.makerText;
+    context.paths = state.Paths();
+    context.keys = state.Accelerators(MainMenuTable);
+    context.loginKeys = state.Accelerators(OkCancelTable);
+    context.newTest = [&state](QWidget *parent) { RunNewTestFlow(state, parent); };
+    context.archive = [&state](QWidget *parent) { RunArchiveWindow(state, parent); };
+    context.configuration = [&state](QWidget *parent) { return RunConfigMenuWindow(state, parent); };
+    return context;
+}
+
+bool RunConfigMenuWindow(AppState &state, QWidget *parent)
+{
+    ConfigMenuCalls calls;
+    calls.rangeSelection = [&state](QWidget *p) { return RunRangeSelectionWindow(state, p); };
+    calls.programSettings = [&state](QWidget *p) { return RunProgramSettingsWindow(state, p); };
+    CConfigMenuDlg menu(parent, state.Accelerators(ConfigMenuTable), state.currentRights, state.config,
+                        state.calibration, state.Paths(), std::move(calls));
+    menu.DoModal();
+    return menu.AnyForceRangeCalibrated();
 }
 
 } // namespace hk240

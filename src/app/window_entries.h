@@ -7,11 +7,17 @@ class QWidget;
 namespace hk240 {
 
 struct AppState;
+struct MainMenuContext;
 
 // The entries of the workstation's windows (app/window_entries.cpp). Each picks from AppState what
 // its window edits and hands the dialog its records, its key table, the data paths and the windows it
 // may open; each returns IdOk, IdCancel or the window's own result.
 
+// The main menu on the workstation's state, with the windows it opens (app/main_menu_dlg.h).
+MainMenuContext MainMenuContextOf(AppState &state);
+// The configuration menu behind "Konfiguracja <K>"; true when a force range is calibrated as it
+// closes.
+bool RunConfigMenuWindow(AppState &state, QWidget *parent);
 // The new-test flow behind the main menu's "Nowy pomiar <P>".
 void RunNewTestFlow(AppState &state, QWidget *parent);
 // The test run window on the specimen in slot `sampleCount`; IdOk once the test was accepted into the

@@ -6,6 +6,7 @@
 #include "app/profiles_dlg.h"
 #include "app/shell_texts.h"
 #include "app/test_app.h"
+#include "app/window_entries.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
 
@@ -72,7 +73,7 @@ protected:
                 work(menu);
             return menu.result();
         });
-        CMainMenuDlg menu(nullptr, *state);
+        CMainMenuDlg menu(nullptr, MainMenuContextOf(*state));
         menuResult = menu.DoModal();
     }
 
@@ -351,7 +352,7 @@ TEST_F(Shell, NewTestKeyReachesItsCommandWhileTheButtonIsDisabled)
 {
     WriteFiles({Profile("admin", "", 0)}, 0);
     fs::remove(dir / "hk240.par");
-    CountingMenu menu(nullptr, *state);
+    CountingMenu menu(nullptr, MainMenuContextOf(*state));
     script.OnDialog<CMainMenuDlg>([&](ModalDialog &) {
         EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
         EXPECT_FALSE(Enabled(&menu, "newTest"));
@@ -463,7 +464,7 @@ TEST_F(Shell, LoginIsCentredOverTheMainMenu)
         EXPECT_TRUE(WaitFor([&] { return script.dialogsRun.size() == 2; }));
         return d.result();
     });
-    CMainMenuDlg menu(nullptr, *state);
+    CMainMenuDlg menu(nullptr, MainMenuContextOf(*state));
     menu.DoModal();
     EXPECT_EQ(script.dialogsRun.back(), QStringLiteral("CLoginDlg"));
 }

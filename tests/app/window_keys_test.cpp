@@ -121,7 +121,7 @@ TEST_F(Windows, EveryKeyWrittenOnAButtonRunsIt)
 {
     ProgramConfig config = state->config;
     const std::vector<WindowCase> windows = {
-        {"main menu", [&] { return std::make_unique<CMainMenuDlg>(nullptr, *state); }},
+        {"main menu", [&] { return std::make_unique<CMainMenuDlg>(nullptr, MainMenuContextOf(*state)); }},
         {"configuration",
          [&] {
              ConfigMenuCalls calls{[&](QWidget *p) { return RunRangeSelectionWindow(*state, p); },

@@ -128,7 +128,7 @@ TEST_F(RangeSelection, CalibratedForceRangeEnablesNewTestInTheMainMenu)
         EXPECT_TRUE(newTest->isEnabled());
         return IdCancel;
     });
-    CMainMenuDlg menu(nullptr, *state);
+    CMainMenuDlg menu(nullptr, MainMenuContextOf(*state));
     menu.DoModal();
 
     EXPECT_EQ(script.dialogsRun,
