@@ -138,7 +138,7 @@ void CMainMenuDlg::Login()
             EndDialog(IdCancel); // no exit question: nobody has logged in
         return;
     }
-    const Login login = start.automatic.value_or(Login{});
+    const hk240::Login login = start.automatic.value_or(hk240::Login{});
     context_.profileIndex = login.profileIndex;
     context_.rights = login.rights;
     // Nobody logged in leaves the buttons as they are.

@@ -239,16 +239,20 @@ int RunProgramSettingsWindow(AppState &state, QWidget *parent)
 
 MainMenuContext MainMenuContextOf(AppState &state)
 {
-    MainMenuContext context{state.config, state.calibration, state.currentProfileIndex, state.currentRights};
-    context.versionText = state.versionText;
-    context.makerText = state.makerText;
-    context.paths = state.Paths();
-    context.keys = state.Accelerators(MainMenuTable);
-    context.loginKeys = state.Accelerators(OkCancelTable);
-    context.newTest = [&state](QWidget *parent) { RunNewTestFlow(state, parent); };
-    context.archive = [&state](QWidget *parent) { RunArchiveWindow(state, parent); };
-    context.configuration = [&state](QWidget *parent) { return RunConfigMenuWindow(state, parent); };
-    return context;
+    return MainMenuContext{
+        .config = state.config,
+        .calibration = state.calibration,
+        .profileIndex = state.currentProfileIndex,
+        .rights = state.currentRights,
+        .versionText = state.versionText,
+        .makerText = state.makerText,
+        .paths = state.Paths(),
+        .keys = state.Accelerators(MainMenuTable),
+        .loginKeys = state.Accelerators(OkCancelTable),
+        .newTest = [&state](QWidget *parent) { RunNewTestFlow(state, parent); },
+        .archive = [&state](QWidget *parent) { RunArchiveWindow(state, parent); },
+        .configuration = [&state](QWidget *parent) { return RunConfigMenuWindow(state, parent); },
+    };
 }
 
 bool RunConfigMenuWindow(AppState &state, QWidget *parent)
