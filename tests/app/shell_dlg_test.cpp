@@ -431,8 +431,9 @@ TEST_F(Shell, MenusAndLoginHaveAFixedSizeAndShowALongOwnerName)
 
     RunMainMenu([&](CMainMenuDlg &menu) {
         menu.show();
-        CConfigMenuDlg config(&menu, *state);
-        CLoginDlg login(&menu, *state);
+        CConfigMenuDlg config(&menu, Keys(ConfigMenuTable), state->currentRights, state->config,
+                              state->calibration, state->Paths(), {});
+        CLoginDlg login(&menu, state->config, Keys(OkCancelTable));
         for (QWidget *w : {static_cast<QWidget *>(&menu), static_cast<QWidget *>(&config),
                            static_cast<QWidget *>(&login)}) {
             w->show();
