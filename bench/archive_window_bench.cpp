@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "series/archive_dlg.h"
 #include "series/file_search_dlg.h"
+#include "series/series_ids.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -25,7 +25,7 @@ struct Fixture
         test::FillReportConfig(config);
         test::FillReportSeries(*series, MaxSamplesPerSeries, MaxCurvePoints);
     }
-    ProgramConfig config;
+    ReportLetterhead config;
     std::unique_ptr<SeriesData> series = std::make_unique<SeriesData>();
 };
 

@@ -46,10 +46,6 @@ constexpr int ProfileNew = 1302;
 constexpr int ProfileEdit = 1303;
 constexpr int ProfileDelete = 1304;
 
-constexpr int ArchiveSearch = 1311;
-constexpr int ArchiveShow = 1312;
-constexpr int FileSearchStart = 1321;
-constexpr int FileSearchOpen = 1322;
 constexpr int SettingsUsers = 1331;
 constexpr int SettingsCardTest = 1332;
 constexpr int SettingsCardReset = 1333;

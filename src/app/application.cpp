@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/main_menu_dlg.h"
 #include "app/shell_texts.h"
+#include "app/window_entries.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -73,7 +74,7 @@ bool CTestApp::InitInstance()
     std::memcpy(state_.makerText, StoredMakerText.bytes.data(), StoredMakerText.bytes.size());
     RestoreComplementedText(state_.makerText);
 
-    CMainMenuDlg mainMenu(nullptr, state_);
+    CMainMenuDlg mainMenu(nullptr, MainMenuContextOf(state_));
     mainMenu.DoModal();
     return false;
 }

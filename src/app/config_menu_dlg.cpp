@@ -1,8 +1,7 @@
 #include "app/config_menu_dlg.h"
-#include "app/window_entries.h"
 
 #include "app/accelerator_tables.h"
-#include "app/app_state.h"
+#include "app/startup.h"
 #include "app/user_profiles.h"
 
 #include <QPushButton>
@@ -10,8 +9,11 @@
 
 namespace hk240 {
 
-CConfigMenuDlg::CConfigMenuDlg(QWidget *parent, AppState &state)
-    : ModalDialog(parent, state.Accelerators(ConfigMenuTable)), state_(state)
+CConfigMenuDlg::CConfigMenuDlg(QWidget *parent, const AcceleratorTable *keys, std::int32_t rights,
+                               ProgramConfig &config, const CalibrationSet &calibration, DataPaths paths,
+                               ConfigMenuCalls calls)
+    : ModalDialog(parent, keys), rights_(rights), config_(config), calibration_(calibration),
+      paths_(std::move(paths)), calls_(std::move(calls))
 {
     setObjectName(QStringLiteral("configMenu"));
     setWindowTitle(QStringLiteral("Konfiguracja"));
@@ -44,38 +46,29 @@ CConfigMenuDlg::CConfigMenuDlg(QWidget *parent, AppState &state)
 
 void CConfigMenuDlg::OnInitDialog()
 {
-    ButtonFor(cmd::Settings)->setEnabled(SettingsAllowed(state_.currentRights));
+    ButtonFor(cmd::Settings)->setEnabled(SettingsAllowed(rights_));
 }
 
 void CConfigMenuDlg::OnCalibration()
 {
-    RunRangeSelection();
+    if (calls_.rangeSelection)
+        calls_.rangeSelection(this);
 }
 
 void CConfigMenuDlg::OnSettings()
 {
     // The key must not open what the rights keep closed.
-    if (!SettingsAllowed(state_.currentRights))
+    if (!SettingsAllowed(rights_) || !calls_.programSettings)
         return;
     // A failed read keeps the live, already readable configuration: de-scrambling it again would
     // wipe every profile.
-    if (RunProgramSettings() == IdOk && ReadProgramConfig(state_.Paths().Config(), state_.config) == 0)
-        DescrambleProfiles(state_.config);
-}
-
-int CConfigMenuDlg::RunRangeSelection()
-{
-    return RunRangeSelectionWindow(state_, this);
-}
-
-int CConfigMenuDlg::RunProgramSettings()
-{
-    return RunProgramSettingsWindow(state_, this);
+    if (calls_.programSettings(this) == IdOk)
+        ReadStartConfig(paths_, config_);
 }
 
 void CConfigMenuDlg::OnCancel()
 {
-    anyForceRangeCalibrated_ = AnyForceChannelCalibrated(state_.calibration);
+    anyForceRangeCalibrated_ = AnyForceChannelCalibrated(calibration_);
     EndDialog(IdCancel);
 }
 

@@ -1,7 +1,6 @@
 #include "app/login_dlg.h"
 
 #include "app/accelerator_tables.h"
-#include "app/app_state.h"
 #include "app/picture_panel_widget.h"
 #include "app/user_profiles.h"
 #include "platform/qt_text.h"
@@ -15,8 +14,8 @@
 
 namespace hk240 {
 
-CLoginDlg::CLoginDlg(QWidget *parent, AppState &state)
-    : ModalDialog(parent, state.Accelerators(OkCancelTable)), state_(state)
+CLoginDlg::CLoginDlg(QWidget *parent, const ProgramConfig &config, const AcceleratorTable *keys)
+    : ModalDialog(parent, keys), config_(config)
 {
     setWindowTitle(QStringLiteral("KORAX"));
     auto *layout = new QVBoxLayout(this);
@@ -65,14 +64,14 @@ void CLoginDlg::showEvent(QShowEvent *event)
 
 void CLoginDlg::OnOK()
 {
-    const int slot = FindLoginProfile(state_.config, ToCp1250(name_->text()), ToCp1250(password_->text()));
-    if (slot < 0) {
+    const std::optional<Login> login =
+        LoginWith(config_, ToCp1250(name_->text()), ToCp1250(password_->text()));
+    if (!login) {
         ShowMessage(this, QStringLiteral("Niepoprawna nazwa użytkownika lub hasło !"),
                     QStringLiteral("HK240 Logowanie"), MessageIcon::Warning);
         return;
     }
-    state_.currentProfileIndex = slot;
-    state_.currentRights = RightsOf(state_.config.profiles[slot]);
+    chosen_ = *login;
     EndDialog(IdOk);
 }
 

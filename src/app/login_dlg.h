@@ -1,28 +1,30 @@
 #pragma once
 
+#include "app/startup.h"
 #include "platform/modal_dialog.h"
 
 class QLineEdit;
 
 namespace hk240 {
 
-struct AppState;
-
-// Login: OK only after a name and password matched a profile; then the current profile and rights
-// are set. Cancel changes neither.
+// Login: OK only after a name and password matched a profile of `config`; the caller then takes
+// Chosen() as the current login.
 class CLoginDlg : public ModalDialog
 {
     Q_OBJECT
 
 public:
-    CLoginDlg(QWidget *parent, AppState &state);
+    CLoginDlg(QWidget *parent, const ProgramConfig &config, const AcceleratorTable *keys);
+
+    const Login &Chosen() const { return chosen_; }
 
 protected:
     void OnOK() override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    AppState &state_;
+    const ProgramConfig &config_;
+    Login chosen_;
     QLineEdit *name_;
     QLineEdit *password_;
 };

@@ -1,12 +1,10 @@
 #include "app/main_menu_dlg.h"
-#include "app/window_entries.h"
 
 #include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/config_menu_dlg.h"
 #include "app/login_dlg.h"
 #include "app/picture_panel_widget.h"
 #include "app/shell_texts.h"
+#include "app/startup.h"
 #include "app/user_profiles.h"
 #include "platform/qt_text.h"
 
@@ -19,8 +17,8 @@
 
 namespace hk240 {
 
-CMainMenuDlg::CMainMenuDlg(QWidget *parent, AppState &state)
-    : ModalDialog(parent, state.Accelerators(MainMenuTable)), state_(state)
+CMainMenuDlg::CMainMenuDlg(QWidget *parent, MainMenuContext context)
+    : ModalDialog(parent, context.keys), context_(std::move(context))
 {
     setObjectName(QStringLiteral("mainMenu"));
     auto *layout = new QVBoxLayout(this);
@@ -88,35 +86,27 @@ void CMainMenuDlg::OnInitDialog()
 {
     setWindowTitle(QString::fromUtf8(MainCaption));
 
-    const std::string configPath = state_.Paths().Config();
-    bool read = ReadProgramConfig(configPath, state_.config) == 0;
-    if (!read) {
+    const DataPaths &paths = context_.paths;
+    if (!ReadStartConfig(paths, context_.config)) {
         ShowMessage(this, QStringLiteral("Błąd odczytu pliku konfiguracji programu HK240.KFG!!!\n"), windowTitle(),
                     MessageIcon::Warning);
-        ProgramConfig defaults;
-        BuildDefaultProgramConfig(defaults);
-        ScrambleProfiles(defaults);
-        // A failed write shows in the reading that follows.
-        static_cast<void>(WriteProgramConfig(configPath, defaults));
-        read = ReadProgramConfig(configPath, state_.config) == 0;
+        // Without a readable file the live configuration stays as it was: empty, no login.
+        WriteDefaultStartConfig(paths, context_.config);
     }
-    // Without a readable file the live configuration stays as it was: empty, no login.
-    if (read)
-        DescrambleProfiles(state_.config);
 
-    if (ReadCalibrationFile(state_.Paths().Calibration(), state_.calibration) != 0) {
+    if (!ReadStartCalibration(paths, context_.calibration)) {
         ShowMessage(this,
                     QStringLiteral("Błąd odczytu pliku konfiguracyjnego HK240.PAR!!!\nPrzed badaniami należy "
                                    "koniecznie przeprowadzić kalibrację\nwszystkich torów pomiarowych!"),
                     windowTitle(), MessageIcon::Warning);
     }
 
-    owner_->setText(FromCp1250(state_.config.ownerNameLine1) + QLatin1Char('\n') +
-                    FromCp1250(state_.config.ownerNameLine2));
-    version_->setText(FromCp1250(state_.versionText));
-    maker_->setText(FromCp1250(state_.makerText));
-    state_.currentProfileIndex = 0;
-    ButtonFor(cmd::NewTest)->setEnabled(AnyForceChannelCalibrated(state_.calibration));
+    owner_->setText(FromCp1250(context_.config.ownerNameLine1) + QLatin1Char('\n') +
+                    FromCp1250(context_.config.ownerNameLine2));
+    version_->setText(FromCp1250(context_.versionText));
+    maker_->setText(FromCp1250(context_.makerText));
+    context_.profileIndex = 0;
+    ButtonFor(cmd::NewTest)->setEnabled(AnyForceChannelCalibrated(context_.calibration));
 
     if (!SetTimer(LoginTimer, 5)) {
         ShowMessage(this,
@@ -140,31 +130,35 @@ void CMainMenuDlg::OnTimer(int id)
 
 void CMainMenuDlg::Login()
 {
-    const ProgramConfig &c = state_.config;
-    if (c.loginRequired == 1) {
-        CLoginDlg login(this, state_);
-        if (login.DoModal() == IdOk)
+    const StartLogin start = LoginAtStart(context_.config);
+    if (start.ask) {
+        if (RunLogin())
             ApplyRights();
         else
             EndDialog(IdCancel); // no exit question: nobody has logged in
         return;
     }
-    if (c.profileCount > 0) {
-        const int slot = FindAutoLoginProfile(c);
-        if (slot >= 0) {
-            state_.currentProfileIndex = slot;
-            state_.currentRights = RightsOf(c.profiles[slot]);
-            ApplyRights();
-            return;
-        }
-    }
-    state_.currentProfileIndex = 0;
-    state_.currentRights = 0;
+    const hk240::Login login = start.automatic.value_or(hk240::Login{});
+    context_.profileIndex = login.profileIndex;
+    context_.rights = login.rights;
+    // Nobody logged in leaves the buttons as they are.
+    if (start.automatic)
+        ApplyRights();
+}
+
+bool CMainMenuDlg::RunLogin()
+{
+    CLoginDlg login(this, context_.config, context_.loginKeys);
+    if (login.DoModal() != IdOk)
+        return false;
+    context_.profileIndex = login.Chosen().profileIndex;
+    context_.rights = login.Chosen().rights;
+    return true;
 }
 
 void CMainMenuDlg::ApplyRights()
 {
-    ButtonFor(cmd::Configuration)->setEnabled(ConfigurationAllowed(state_.currentRights));
+    ButtonFor(cmd::Configuration)->setEnabled(ConfigurationAllowed(context_.rights));
 }
 
 void CMainMenuDlg::OnNewTest()
@@ -181,28 +175,28 @@ void CMainMenuDlg::OnArchive()
 
 void CMainMenuDlg::StartNewTest()
 {
-    RunNewTestFlow(state_, this);
+    if (context_.newTest)
+        context_.newTest(this);
 }
 
 void CMainMenuDlg::RunArchive()
 {
-    RunArchiveWindow(state_, this);
+    if (context_.archive)
+        context_.archive(this);
 }
 
 void CMainMenuDlg::OnConfiguration()
 {
     // The key must not open what the rights keep closed.
-    if (!ConfigurationAllowed(state_.currentRights))
+    if (!ConfigurationAllowed(context_.rights))
         return;
-    CConfigMenuDlg menu(this, state_);
-    menu.DoModal();
-    ButtonFor(cmd::NewTest)->setEnabled(menu.AnyForceRangeCalibrated());
+    if (context_.configuration)
+        ButtonFor(cmd::NewTest)->setEnabled(context_.configuration(this));
 }
 
 void CMainMenuDlg::OnRelogin()
 {
-    CLoginDlg login(this, state_);
-    if (login.DoModal() == IdOk)
+    if (RunLogin())
         ApplyRights();
 }
 

@@ -1,7 +1,6 @@
 #include "app/profiles_dlg.h"
 
 #include "app/accelerator_tables.h"
-#include "app/app_state.h"
 #include "app/shell_texts.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
@@ -55,8 +54,8 @@ void LimitPlainText(QPlainTextEdit *edit, int limit)
 
 } // namespace
 
-CProfilesDlg::CProfilesDlg(QWidget *parent, const AppState &state, ProgramConfig &config)
-    : ModalDialog(parent, state.Accelerators(ProfilesTable)), config_(config), editor_(config)
+CProfilesDlg::CProfilesDlg(QWidget *parent, const AcceleratorTable *keys, ProgramConfig &config)
+    : ModalDialog(parent, keys), config_(config), editor_(config)
 {
     setObjectName(QStringLiteral("profiles"));
     setWindowTitle(QStringLiteral("Profile użytkowników"));

@@ -11,8 +11,6 @@ class QTreeWidget;
 
 namespace hk240 {
 
-struct AppState;
-
 // "Profile użytkowników": edits the profiles of the settings window's working copy. "Zastosuj" writes
 // the changes into `config` (profiles and count only); "Powrót" leaves it as it was.
 class CProfilesDlg : public ModalDialog
@@ -20,7 +18,7 @@ class CProfilesDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CProfilesDlg(QWidget *parent, const AppState &state, ProgramConfig &config);
+    CProfilesDlg(QWidget *parent, const AcceleratorTable *keys, ProgramConfig &config);
 
     const ProfileEditor &Editor() const { return editor_; }
 

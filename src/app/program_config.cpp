@@ -276,4 +276,25 @@ void NormalizeProfile(UserProfile &profile)
     DeserializeProfile(work.data(), profile);
 }
 
+ReportLetterhead LetterheadOf(const ProgramConfig &config)
+{
+    ReportLetterhead letterhead;
+    const auto copy = []<size_t N>(char(&target)[N], const char(&source)[N]) {
+        std::memcpy(target, source, N);
+    };
+    copy(letterhead.ownerNameLine1, config.ownerNameLine1);
+    copy(letterhead.ownerNameLine2, config.ownerNameLine2);
+    copy(letterhead.ownerAddress, config.ownerAddress);
+    copy(letterhead.ownerPhone, config.ownerPhone);
+    copy(letterhead.ownerEmail, config.ownerEmail);
+    copy(letterhead.machineType, config.machineType);
+    copy(letterhead.machineSerialNumber, config.machineSerialNumber);
+    copy(letterhead.machineMaker, config.machineMaker);
+    copy(letterhead.extensometerName, config.extensometerName);
+    copy(letterhead.encoderName, config.encoderName);
+    copy(letterhead.logoPath, config.logoPath);
+    letterhead.reportParameterMask = config.reportParameterMask;
+    return letterhead;
+}
+
 } // namespace hk240

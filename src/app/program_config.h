@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/report_letterhead.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -117,6 +119,9 @@ void DescrambleProfileRecord(std::uint8_t *record);
 // Zeroes what follows each text's terminator and the reserved bytes: the form a record has after
 // reading, which edits must keep.
 void NormalizeProfile(UserProfile &profile);
+
+// The configuration's part of the printed report.
+ReportLetterhead LetterheadOf(const ProgramConfig &config);
 
 // CRC-16/MODBUS; result is {low byte, high byte}.
 std::array<std::uint8_t, 2> Crc16(const void *data, size_t length);

@@ -1,9 +1,9 @@
 #include "app/program_settings.h"
 
 #include "app/user_profiles.h"
-#include "charts/quantities.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 
 #include <algorithm>
 #include <cctype>

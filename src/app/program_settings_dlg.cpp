@@ -1,12 +1,10 @@
 #include "app/program_settings_dlg.h"
 
 #include "app/accelerator_tables.h"
-#include "app/app_state.h"
 #include "app/profiles_dlg.h"
-#include "app/window_entries.h"
-#include "charts/quantities.h"
 #include "platform/qt_text.h"
 #include "reports/report_logo_paint.h"
+#include "series/quantities.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,9 +81,9 @@ int FieldWidthFor(const QLineEdit &edit, int characters)
 
 } // namespace
 
-CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
-    : ModalDialog(parent, state.Accelerators(ProgramSettingsTable)), state_(state), paths_(state.Paths()),
-      settings_(state.config)
+CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const ProgramConfig &config, DataPaths paths,
+                                         const AcceleratorTable *keys, const AcceleratorTable *profilesKeys)
+    : ModalDialog(parent, keys), profilesKeys_(profilesKeys), paths_(std::move(paths)), settings_(config)
 {
     setObjectName(QStringLiteral("programSettings"));
     setWindowTitle(QStringLiteral("Ustawienia programu"));
@@ -125,10 +123,9 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
     companyForm->addRow(QString(), preview_);
     layout->addWidget(company, 0, 0, 2, 1);
 
-    auto addScaleOption = [&](QGroupBox *group, QGridLayout *grid, int row, const QString &text,
-                              const ChartQuantity &quantity, const char *name, QRadioButton *&option,
-                              QComboBox *&scale) {
-        option = new QRadioButton(text, group);
+    auto addScaleOption = [&](QGroupBox *group, QGridLayout *grid, int row, const ChartQuantity &quantity,
+                              const char *name, QRadioButton *&option, QComboBox *&scale) {
+        option = new QRadioButton(QString::fromUtf8(quantity.name), group);
         option->setObjectName(QStringLiteral("%1Option").arg(QString::fromLatin1(name)));
         scale = new QComboBox(group);
         scale->setObjectName(QStringLiteral("%1Scale").arg(QString::fromLatin1(name)));
@@ -141,18 +138,13 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const AppState &state)
     };
     auto *yGroup = new QGroupBox(QStringLiteral("Oś Y"), this);
     auto *yGrid = new QGridLayout(yGroup);
-    addScaleOption(yGroup, yGrid, 0, QStringLiteral("Siła [F]"), YQuantity(Force), "force", yOptions_[0],
-                   yScales_[0]);
-    addScaleOption(yGroup, yGrid, 1, QStringLiteral("Naprężenie [R]"), YQuantity(Stress), "stress",
-                   yOptions_[1], yScales_[1]);
+    addScaleOption(yGroup, yGrid, 0, YQuantity(Force), "force", yOptions_[0], yScales_[0]);
+    addScaleOption(yGroup, yGrid, 1, YQuantity(Stress), "stress", yOptions_[1], yScales_[1]);
     auto *xGroup = new QGroupBox(QStringLiteral("Oś X"), this);
     auto *xGrid = new QGridLayout(xGroup);
-    addScaleOption(xGroup, xGrid, 0, QStringLiteral("Wydłużenie procentowe [A]"),
-                   XQuantity(PercentElongation), "percent", xOptions_[0], xScales_[0]);
-    addScaleOption(xGroup, xGrid, 1, QStringLiteral("Wydłużenie  [L]"), XQuantity(Elongation), "elongation",
-                   xOptions_[1], xScales_[1]);
-    addScaleOption(xGroup, xGrid, 2, QStringLiteral("Czas [t]"), XQuantity(Time), "time", xOptions_[2],
-                   xScales_[2]);
+    addScaleOption(xGroup, xGrid, 0, XQuantity(PercentElongation), "percent", xOptions_[0], xScales_[0]);
+    addScaleOption(xGroup, xGrid, 1, XQuantity(Elongation), "elongation", xOptions_[1], xScales_[1]);
+    addScaleOption(xGroup, xGrid, 2, XQuantity(Time), "time", xOptions_[2], xScales_[2]);
     auto *axes = new QVBoxLayout;
     axes->addWidget(yGroup);
     axes->addWidget(xGroup);
@@ -322,7 +314,7 @@ void CProgramSettingsDlg::OnUsers()
     // The key reaches this even while the button is disabled.
     if (!settings_.UsersAllowed())
         return;
-    CProfilesDlg profiles(this, state_, settings_.Working());
+    CProfilesDlg profiles(this, profilesKeys_, settings_.Working());
     profiles.DoModal();
 }
 
@@ -345,12 +337,6 @@ void CProgramSettingsDlg::OnOK()
     else
         ShowMessage(this, WriteDone, QString(), MessageIcon::Information);
     EndDialog(IdOk);
-}
-
-int RunProgramSettingsWindow(AppState &state, QWidget *parent)
-{
-    CProgramSettingsDlg dialog(parent, state);
-    return dialog.DoModal();
 }
 
 } // namespace hk240

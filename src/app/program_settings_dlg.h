@@ -17,8 +17,6 @@ class QRadioButton;
 
 namespace hk240 {
 
-struct AppState;
-
 // "Ustawienia programu": edits a working copy of the configuration and writes it to hk240.kfg on
 // "Zapisz <F12>"; the caller reads the file back on IdOk.
 class CProgramSettingsDlg : public ModalDialog
@@ -26,7 +24,9 @@ class CProgramSettingsDlg : public ModalDialog
     Q_OBJECT
 
 public:
-    CProgramSettingsDlg(QWidget *parent, const AppState &state);
+    // `keys` is the window's table, `profilesKeys` the one of the profiles it opens.
+    CProgramSettingsDlg(QWidget *parent, const ProgramConfig &config, DataPaths paths,
+                        const AcceleratorTable *keys, const AcceleratorTable *profilesKeys);
 
     const ProgramSettings &Settings() const { return settings_; }
     const QImage &Logo() const { return logo_; }
@@ -42,7 +42,7 @@ private:
     void FillControls();
     void OnUsers();
 
-    const AppState &state_;
+    const AcceleratorTable *profilesKeys_;
     DataPaths paths_;
     ProgramSettings settings_;
     QImage logo_;

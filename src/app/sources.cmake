@@ -5,6 +5,7 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/user_profiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/program_settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/start_options.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
 )
 
 list(APPEND HK240_UI_SOURCES
@@ -15,4 +16,5 @@ list(APPEND HK240_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/profiles_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/program_settings_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_entries.cpp
 )

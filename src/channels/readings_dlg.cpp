@@ -1,9 +1,9 @@
 #include "channels/readings_dlg.h"
 
 #include "acquisition/acquisition.h"
-#include "app/shell_texts.h"
 #include "channels/calibration_dlg.h"
 #include "charts/chart_widget.h"
+#include "platform/main_caption.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -5,6 +5,7 @@
 #include "platform/main_caption.h"
 #include "platform/numbers.h"
 #include "platform/qt_text.h"
+#include "series/quantities.h"
 #include "series/series_file.h"
 
 #include <QApplication>
@@ -63,17 +64,17 @@ AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &cont
     quantities_ = new QButtonGroup(this);
     struct Radio
     {
-        const char *text;
+        const ChartQuantity &quantityEntry;
         const char *name;
         int quantity;
     };
     const std::vector<Radio> radios =
-        xAxis ? std::vector<Radio>{{"Wydłużenie procentowe [A]", "percentElongation", PercentElongation},
-                                   {"Wydłużenie [L]", "elongation", Elongation},
-                                   {"Czas [t]", "time", Time}}
-              : std::vector<Radio>{{"Siła [F]", "force", Force}, {"Naprężenie [R]", "stress", Stress}};
+        xAxis ? std::vector<Radio>{{XQuantity(PercentElongation), "percentElongation", PercentElongation},
+                                   {XQuantity(Elongation), "elongation", Elongation},
+                                   {XQuantity(Time), "time", Time}}
+              : std::vector<Radio>{{YQuantity(Force), "force", Force}, {YQuantity(Stress), "stress", Stress}};
     for (const Radio &r : radios) {
-        auto *button = new QRadioButton(QString::fromUtf8(r.text), choice);
+        auto *button = new QRadioButton(QString::fromUtf8(r.quantityEntry.axisDialogName), choice);
         button->setObjectName(QString::fromLatin1(r.name));
         quantities_->addButton(button, r.quantity);
         choiceLayout->addWidget(button);

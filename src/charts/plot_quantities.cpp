@@ -1,7 +1,7 @@
 #include "charts/plot_quantities.h"
 
-#include "charts/quantities.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 
 namespace hk240 {
 

@@ -1,10 +1,10 @@
 #include "charts/sample_chart.h"
 
-#include "charts/quantities.h"
 #include "evaluation/derived_values.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 #include "series/series_changes.h"
 #include "series/series_file.h"
 

@@ -1,8 +1,5 @@
 #include "charts/sample_chart_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/window_entries.h"
 #include "charts/axis_settings_dlg.h"
 #include "charts/chart_control_ids.h"
 #include "charts/chart_icons_paint.h"
@@ -322,17 +319,6 @@ void CSampleChartDlg::OnCancel()
         return;
     }
     EndDialog(IdOk);
-}
-
-int RunSampleChartWindow(AppState &state, int sampleIndex, QWidget *parent)
-{
-    if (sampleIndex < 0 || sampleIndex >= MaxSamplesPerSeries || sampleIndex >= state.series.sampleCount)
-        return IdCancel;
-    CSampleChartDlg dialog(parent,
-                           {state.series, state.Accelerators(SampleChartTable),
-                            state.Accelerators(AutoCorrectionTable), state.Paths()},
-                           sampleIndex);
-    return dialog.DoModal();
 }
 
 } // namespace hk240

@@ -7,7 +7,6 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sample_chart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/summary_colours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/summary_chart.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/quantities.cpp
 )
 
 list(APPEND HK240_UI_SOURCES

@@ -1,9 +1,9 @@
 #include "charts/summary_chart.h"
 
-#include "charts/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 
 #include <algorithm>
 

@@ -1,8 +1,5 @@
 #include "charts/summary_chart_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/window_entries.h"
 #include "charts/axis_settings_dlg.h"
 #include "charts/chart_control_ids.h"
 #include "charts/chart_navigation_widget.h"
@@ -148,19 +145,6 @@ void CSummaryChartDlg::OnAxisSettings(bool xAxis)
         return;
     }
     Reattach();
-}
-
-int RunSummaryChartWindow(AppState &state, QWidget *parent)
-{
-    // One more than the cap is enough to tell that the window may not open.
-    std::vector<int> marked = MarkedSamples(state.series, SummaryCurveCount + 1);
-    if (marked.empty() || marked.size() > static_cast<size_t>(SummaryCurveCount))
-        return IdCancel;
-    CSummaryChartDlg dialog(parent,
-                            {state.series, state.Accelerators(SummaryChartTable),
-                             state.Accelerators(AutoCorrectionTable), state.Paths()},
-                            std::move(marked));
-    return dialog.DoModal();
 }
 
 } // namespace hk240

@@ -1,10 +1,10 @@
 #include "reports/report_layout.h"
 
 #include "channels/channel_calibration.h"
-#include "charts/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 #include "series/results_table.h"
 #include "series/series_file.h"
 #include "series/statistics_view.h"
@@ -93,17 +93,17 @@ const char *XLabel(int xQuantity)
     }
 }
 
-void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData &series,
+void AddPageOne(ReportPage &page, const ReportLetterhead &letterhead, const SeriesData &series,
                 const std::vector<int> &marked, int pageCount)
 {
     using enum ReportFont;
     using enum ReportAlign;
     auto &t = page.texts;
-    t.push_back(Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(config.ownerNameLine1), false));
-    t.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(config.ownerNameLine2)));
-    t.push_back(Box(255, 123, ContentWidth, 176, Body, Centre, Text(config.ownerAddress)));
-    t.push_back(Box(255, 176, ContentWidth, 229, Body, Centre, Text(config.ownerPhone)));
-    t.push_back(Box(255, 229, ContentWidth, 282, Body, Centre, Text(config.ownerEmail)));
+    t.push_back(Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(letterhead.ownerNameLine1), false));
+    t.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(letterhead.ownerNameLine2)));
+    t.push_back(Box(255, 123, ContentWidth, 176, Body, Centre, Text(letterhead.ownerAddress)));
+    t.push_back(Box(255, 176, ContentWidth, 229, Body, Centre, Text(letterhead.ownerPhone)));
+    t.push_back(Box(255, 229, ContentWidth, 282, Body, Centre, Text(letterhead.ownerEmail)));
     t.push_back(Box(0, 335, ContentWidth, 388, Body, Right, TestDateLine(series, 1, pageCount)));
     t.push_back(Box(0, 441, ContentWidth, 501, Title, Centre, TitleText(series)));
     t.push_back(Box(0, 554, ContentWidth, 607, Body, Left, "Badanie nr: " + Text(series.testNumber)));
@@ -118,7 +118,7 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
     t.push_back(Box(0, 872, ContentWidth, 925, Body, Left, "Uwagi 1: " + Text(series.remarks1)));
     t.push_back(Box(0, 925, ContentWidth, 978, Body, Left, "Uwagi 2: " + Text(series.remarks2)));
 
-    const auto heads = ReportColumnHeads(series.crossSectionShape, config.reportParameterMask);
+    const auto heads = ReportColumnHeads(series.crossSectionShape, letterhead.reportParameterMask);
     // One outlined header cell per column, holding two text lines.
     for (int c = 0; c < ReportColumnCount; ++c) {
         page.cells.push_back({ColumnEdges[c], TableTop, ColumnEdges[c + 1], TableBodyTop});
@@ -131,7 +131,7 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
     }
     int depth = TableBodyTop;
     for (const int index : marked) {
-        const auto cells = ReportRowCells(series, series.samples[index], config.reportParameterMask);
+        const auto cells = ReportRowCells(series, series.samples[index], letterhead.reportParameterMask);
         for (int c = 0; c < ReportColumnCount; ++c) {
             const ReportBox cell{ColumnEdges[c], depth, ColumnEdges[c + 1], depth + Line};
             page.cells.push_back(cell);
@@ -150,17 +150,17 @@ void AddPageOne(ReportPage &page, const ProgramConfig &config, const SeriesData 
 
     const bool encoder = series.elongationChannel == EncoderChannel;
     t.push_back(Box(0, FooterTop, ContentWidth, FooterTop + Line, Body, Left,
-                    "Typ urządzenia:" + Text(config.machineType) + " " + Text(config.machineSerialNumber)));
+                    "Typ urządzenia:" + Text(letterhead.machineType) + " " + Text(letterhead.machineSerialNumber)));
     t.push_back(Box(0, FooterTop, ContentWidth, FooterTop + Line, Body, Right,
                     encoder ? "Typ urządzenia: enkoder" : "Typ urządzenia: ekstensometr"));
-    std::string maker = "Wytwórca: " + Text(config.machineMaker);
+    std::string maker = "Wytwórca: " + Text(letterhead.machineMaker);
     if (IsForceChannel(series.forceChannel)) {
         const ChannelInfo &range = ChannelTable(series.forceChannel);
         maker += std::string("\nZakres siły: ") + range.rangeLabel +
                  "\nDziałka elementarna siły: " + range.stepLabel;
     }
     std::string sensor =
-        "Nr fabryczny:" + (encoder ? Text(config.encoderName) : Text(config.extensometerName));
+        "Nr fabryczny:" + (encoder ? Text(letterhead.encoderName) : Text(letterhead.extensometerName));
     if (IsElongationChannel(series.elongationChannel)) {
         const ChannelInfo &range = ChannelTable(series.elongationChannel);
         sensor += std::string("\nZakres wydłużenia: ") + range.rangeLabel +
@@ -346,7 +346,7 @@ std::vector<std::string> DescriptionLines(std::string_view description)
     return lines;
 }
 
-ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series,
+ReportDocument BuildReport(const ReportLetterhead &letterhead, const SeriesData &series,
                            const ReportOptions &options)
 {
     const std::vector<int> marked = MarkedSamples(series);
@@ -355,15 +355,15 @@ ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series
     ReportDocument doc;
     doc.pages.resize(static_cast<size_t>(pageCount));
     doc.pages[0].logo = logo;
-    AddPageOne(doc.pages[0], config, series, marked, pageCount);
+    AddPageOne(doc.pages[0], letterhead, series, marked, pageCount);
     for (int p = 1; p < pageCount; ++p) {
         using enum ReportFont;
         using enum ReportAlign;
         ReportPage &page = doc.pages[static_cast<size_t>(p)];
         page.logo = logo;
         page.texts.push_back(
-            Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(config.ownerNameLine1), false));
-        page.texts.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(config.ownerNameLine2)));
+            Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(letterhead.ownerNameLine1), false));
+        page.texts.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(letterhead.ownerNameLine2)));
         page.texts.push_back(
             Box(0, 193, ContentWidth, 246, Body, Right, TestDateLine(series, p + 1, pageCount)));
         page.texts.push_back(Box(0, 352, ContentWidth, 412, Title, Centre, TitleText(series)));
@@ -392,9 +392,9 @@ bool PaperLargeEnough(double printableWidthMm, double printableHeightMm)
     return printableHeightMm >= 280.0 && printableWidthMm >= 190.0;
 }
 
-std::vector<std::string> LogoFileCandidates(const ProgramConfig &config)
+std::vector<std::string> LogoFileCandidates(const ReportLetterhead &letterhead)
 {
-    const std::string stored(GetText(config.logoPath));
+    const std::string stored(GetText(letterhead.logoPath));
     if (stored.find_first_not_of(' ') == std::string::npos)
         return {};
     std::vector<std::string> candidates{Cp1250ToUtf8(stored)};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_config.h"
+#include "reports/report_letterhead.h"
 #include "series/series_data.h"
 #include "series/series_view.h"
 
@@ -113,7 +113,7 @@ ReportRowCells(const SeriesData &series, const SampleRecord &sample, std::int32_
 // The description as printed: CRs dropped, at most four lines.
 std::vector<std::string> DescriptionLines(std::string_view description);
 
-ReportDocument BuildReport(const ProgramConfig &config, const SeriesData &series,
+ReportDocument BuildReport(const ReportLetterhead &letterhead, const SeriesData &series,
                            const ReportOptions &options);
 
 // The reference lines in the page's 0.1 mm units (y up, origin at the printable area's corner),
@@ -131,7 +131,7 @@ bool PaperLargeEnough(double printableWidthMm, double printableHeightMm);
 // The file paths to try for the logo, in order, UTF-8 for the file system: the path as stored, then,
 // when it holds a "\", the same with every "\" read as "/" (configurations written by the Windows-era
 // program); a "\" is also a legal character of a POSIX file name. None when no logo is set.
-std::vector<std::string> LogoFileCandidates(const ProgramConfig &config);
+std::vector<std::string> LogoFileCandidates(const ReportLetterhead &letterhead);
 
 // The PDF file the print dialog proposes for the report: beside the series file, with its base name
 // and ".pdf" (as stored, relative to the working directory); for a series never saved, the name its

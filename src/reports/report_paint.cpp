@@ -160,13 +160,13 @@ int PaintReport(PrintTarget &target, const ReportDocument &document, const Serie
     return ReportPrinted;
 }
 
-int PrintReport(PrintTarget &target, const ProgramConfig &config, const SeriesData &series,
+int PrintReport(PrintTarget &target, const ReportLetterhead &letterhead, const SeriesData &series,
                 const ReportOptions &options)
 {
     if (!PaperLargeEnough(target.PrintableWidthMm(), target.PrintableHeightMm()))
         return ReportPaperTooSmall;
-    const QImage logo = LoadLogo(LogoFileCandidates(config));
-    const ReportDocument document = BuildReport(config, series, options);
+    const QImage logo = LoadLogo(LogoFileCandidates(letterhead));
+    const ReportDocument document = BuildReport(letterhead, series, options);
     if (!target.Begin(QString::fromLatin1(ReportDocumentName)))
         return ReportDocumentFailed;
     const int result = PaintReport(target, document, series, logo);

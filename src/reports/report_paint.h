@@ -18,9 +18,9 @@ enum ReportResult : int {
     ReportLogoFailed = -5,
 };
 
-// Prints the series' report on `target`: paper check, logo from the configuration (a missing or
+// Prints the series' report on `target`: paper check, logo from the letterhead (a missing or
 // unreadable one is left out), pages. A page that cannot start aborts the whole job.
-int PrintReport(PrintTarget &target, const ProgramConfig &config, const SeriesData &series,
+int PrintReport(PrintTarget &target, const ReportLetterhead &letterhead, const SeriesData &series,
                 const ReportOptions &options);
 
 // Draws a built report on a started target; `logo` may be null.

@@ -1,12 +1,10 @@
 #include "series/archive_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/window_entries.h"
 #include "platform/qt_text.h"
 #include "series/archive.h"
 #include "series/file_search_dlg.h"
 #include "series/series_file.h"
+#include "series/series_ids.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -168,23 +166,6 @@ void CArchiveDlg::OnSearch()
 {
     CFileSearchDlg search(this, searchKeys_, root_, opener_);
     search.DoModal();
-}
-
-int RunArchiveWindow(AppState &state, QWidget *parent)
-{
-    SeriesOpener opener = [&state](const std::string &path, QWidget *from) {
-        if (LoadSeries(state.series, path) != 0)
-            return false;
-        RunSeriesWindow(state, from);
-        return true;
-    };
-    // In the working directory itself a series opens by the same "./year/MM/name.bin" path it was
-    // saved under, so saving it again and the recent-series list name it the same way.
-    std::error_code ec;
-    const bool here = std::filesystem::equivalent(state.workingDirectory, ".", ec);
-    CArchiveDlg archive(parent, state.Accelerators(ArchiveTable), state.Accelerators(FileSearchTable),
-                        here ? std::string("./") : state.workingDirectory, std::move(opener));
-    return archive.DoModal();
 }
 
 } // namespace hk240

@@ -1,8 +1,8 @@
 #include "series/file_search_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/shell_texts.h"
+#include "platform/main_caption.h"
 #include "platform/qt_text.h"
+#include "series/series_ids.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "series/sample_entry.h"
 
-#include "charts/quantities.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 #include "series/results_table.h"
 #include "series/series_file.h"
 

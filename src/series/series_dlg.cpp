@@ -1,17 +1,13 @@
 #include "series/series_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
 #include "platform/numbers.h"
 #include "platform/qt_text.h"
-#include "reports/text_protocol.h"
 #include "series/description_edit_widget.h"
 #include "series/results_table.h"
 #include "series/sample_entry.h"
 #include "series/series_alteration.h"
 #include "series/series_file.h"
 #include "series/series_ids.h"
-#include "series/series_statistics_dlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -426,9 +422,11 @@ void CSeriesDlg::OnPrintReport()
 void CSeriesDlg::OnSaveText()
 {
     ReadForm();
-    const std::string written = WriteTextProtocol(view_.Series(), paths_);
-    Message(QString::fromStdString(TextProtocolResultMessage(paths_.workingDirectory, written)),
-            written.empty() ? MessageIcon::Error : MessageIcon::Information);
+    if (!calls_.saveText)
+        return;
+    const TextProtocolOutcome outcome = calls_.saveText(view_.Series());
+    Message(QString::fromStdString(outcome.message),
+            outcome.failed ? MessageIcon::Error : MessageIcon::Information);
 }
 
 void CSeriesDlg::OnStatistics()
@@ -459,27 +457,6 @@ void CSeriesDlg::OnCancel()
     }
     SetFocusChecks(false);
     EndDialog(IdCancel);
-}
-
-int RunSeriesWindow(AppState &state, QWidget *parent)
-{
-    SeriesWindowCalls calls;
-    calls.sampleChart = [&state](int index, QWidget *p) { return RunSampleChartWindow(state, index, p); };
-    calls.summaryChart = [&state](QWidget *p) { return RunSummaryChartWindow(state, p); };
-    calls.printSettings = [&state](int &x, int &y, QWidget *p) {
-        int xScale = state.series.xScaleIndex;
-        int yScale = state.series.yScaleIndex;
-        return RunMeasureSettingsWindow(state, 1, x, y, xScale, yScale, p);
-    };
-    calls.printReport = [&state](const SeriesReportOptions &options, QWidget *p) {
-        return PrintSeriesReport(state, options, p);
-    };
-    calls.statistics = [&state](const SeriesData &series, QWidget *p) {
-        CSeriesStatisticsDlg dialog(p, series, state.Accelerators(SeriesStatisticsTable));
-        return dialog.DoModal();
-    };
-    CSeriesDlg dialog(parent, state.series, state.Accelerators(SeriesTable), state.Paths(), std::move(calls));
-    return dialog.DoModal();
 }
 
 } // namespace hk240

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/window_entries.h"
 #include "platform/modal_dialog.h"
 #include "series/series_view.h"
 
@@ -18,7 +17,15 @@ namespace hk240 {
 
 class DescriptionEdit;
 
-// The windows the series window opens; RunSeriesWindow connects them to their entries.
+// What "Zapisz do pliku tekstowego" reports: the message to show (UTF-8) and whether it tells of a
+// failure.
+struct TextProtocolOutcome
+{
+    std::string message;
+    bool failed = false;
+};
+
+// The windows the series window opens and the protocol it writes; RunSeriesWindow connects them.
 struct SeriesWindowCalls
 {
     std::function<int(int sampleIndex, QWidget *parent)> sampleChart;
@@ -27,6 +34,8 @@ struct SeriesWindowCalls
     std::function<int(int &xQuantity, int &yQuantity, QWidget *parent)> printSettings;
     // 0 printed or cancelled, negative when printing failed.
     std::function<int(const SeriesReportOptions &options, QWidget *parent)> printReport;
+    // Writes the text protocol of the series beside its file.
+    std::function<TextProtocolOutcome(const SeriesData &series)> saveText;
     // "Statystyka serii" on the series as it stands; changes nothing.
     std::function<int(const SeriesData &series, QWidget *parent)> statistics;
 };

@@ -4,6 +4,12 @@
 
 namespace hk240::cmd {
 
+// The archive and the file search.
+constexpr int ArchiveSearch = 1311;
+constexpr int ArchiveShow = 1312;
+constexpr int FileSearchStart = 1321;
+constexpr int FileSearchOpen = 1322;
+
 // The sample data window.
 constexpr int SampleDataSettings = 1172; // "Ustawienia <F8>"
 

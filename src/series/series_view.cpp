@@ -1,8 +1,8 @@
 #include "series/series_view.h"
 
-#include "charts/quantities.h"
 #include "evaluation/curve_lookup.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 #include "series/results_table.h"
 #include "series/series_changes.h"
 #include "series/series_file.h"

@@ -108,8 +108,17 @@ private:
     bool printWithCharts_ = true;
 };
 
-// Print quantities from a series file are clamped (charts/quantities) before they pick an array, a
+// Print quantities from a series file are clamped (series/quantities) before they pick an array, a
 // unit or a limit.
+
+// What the series window's "Drukuj protokół" hands to the printed report: the chart pages and the
+// window's own print quantities (the series keeps its xQuantity and yQuantity).
+struct SeriesReportOptions
+{
+    bool withCharts = false;
+    int xQuantity = 0; // AxisQuantity
+    int yQuantity = 0; // ValueQuantity
+};
 
 // Closing a viewing writes the file only when the series differs from it: the images of both are
 // compared after the automatic axis lengths of the window's print quantities were applied to the

@@ -8,3 +8,8 @@ add_executable(hk240-ctrl ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(hk240-ctrl PRIVATE hk240_ui hk240_replay_lib)
 set_target_properties(hk240-ctrl PROPERTIES AUTOMOC ON)
 target_compile_definitions(hk240-ctrl PRIVATE HK240_VERSION="${PROJECT_VERSION}")
+
+# Build step only: the PNG sizes of both programs' icons for the desktop's icon theme. It sits with
+# the simulator, the topmost folder, because it paints the workstation's icon too.
+add_executable(hk240-icons ${CMAKE_CURRENT_LIST_DIR}/icon_export.cpp)
+target_link_libraries(hk240-icons PRIVATE hk240_ui)

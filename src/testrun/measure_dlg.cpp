@@ -1,11 +1,8 @@
 #include "testrun/measure_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/window_entries.h"
 #include "charts/chart_widget.h"
-#include "charts/quantities.h"
 #include "platform/qt_text.h"
+#include "series/quantities.h"
 #include "series/series_texts.h"
 #include "testrun/measure_ids.h"
 
@@ -318,13 +315,6 @@ void CMeasureDlg::done(int result)
         run_.Close();
     }
     ModalDialog::done(result);
-}
-
-int RunMeasureWindow(AppState &state, QWidget *parent)
-{
-    CMeasureDlg dialog(parent, state.Accelerators(TestRunTable), state.acquisition, state.series,
-                       state.calibration, TestRun::Sampling::Thread, state.Paths());
-    return dialog.DoModal();
 }
 
 } // namespace hk240

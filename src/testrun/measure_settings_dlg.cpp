@@ -1,9 +1,6 @@
 #include "testrun/measure_settings_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/window_entries.h"
-#include "charts/quantities.h"
+#include "series/quantities.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -40,14 +37,13 @@ CMeasureSettingsDlg::CMeasureSettingsDlg(QWidget *parent, const AcceleratorTable
 
     auto *xGroup = new QGroupBox(this);
     auto *xGrid = new QGridLayout(xGroup);
-    const char *xTexts[] = {"Wydłużenie procentowe [A]", "Wydłużenie  [L]", "Czas [t]"};
     const char *xNames[] = {"percentElongation", "elongation", "time"};
     xCombos_[0] = ScaleCombo(xGroup, XQuantity(PercentElongation), "percentScale");
     xCombos_[1] = ScaleCombo(xGroup, XQuantity(Elongation), "elongationScale");
     xCombos_[2] = ScaleCombo(xGroup, XQuantity(Time), "timeScale");
     auto *xButtons = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        xRadios_[i] = new QRadioButton(QString::fromUtf8(xTexts[i]), xGroup);
+        xRadios_[i] = new QRadioButton(QString::fromUtf8(XQuantity(i).name), xGroup);
         xRadios_[i]->setObjectName(QString::fromLatin1(xNames[i]));
         xButtons->addButton(xRadios_[i], i);
         xGrid->addWidget(xRadios_[i], i, 0);
@@ -57,13 +53,12 @@ CMeasureSettingsDlg::CMeasureSettingsDlg(QWidget *parent, const AcceleratorTable
 
     auto *yGroup = new QGroupBox(this);
     auto *yGrid = new QGridLayout(yGroup);
-    const char *yTexts[] = {"Siła [F]", "Naprężenie [R]"};
     const char *yNames[] = {"force", "stress"};
     yCombos_[0] = ScaleCombo(yGroup, YQuantity(Force), "forceScale");
     yCombos_[1] = ScaleCombo(yGroup, YQuantity(Stress), "stressScale");
     auto *yButtons = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        yRadios_[i] = new QRadioButton(QString::fromUtf8(yTexts[i]), yGroup);
+        yRadios_[i] = new QRadioButton(QString::fromUtf8(YQuantity(i).name), yGroup);
         yRadios_[i]->setObjectName(QString::fromLatin1(yNames[i]));
         yButtons->addButton(yRadios_[i], i);
         yGrid->addWidget(yRadios_[i], i, 0);
@@ -135,27 +130,6 @@ void CMeasureSettingsDlg::Display()
     }
     yCombos_[v.yQuantity]->setCurrentIndex(v.yScaleIndex);
     displaying_ = false;
-}
-
-int RunMeasureSettingsWindow(AppState &state, int mode, int &xQuantity, int &yQuantity, int &xScaleIndex,
-                             int &yScaleIndex, QWidget *parent)
-{
-    const ProgramConfig &c = state.config;
-    const ChartSettings defaults{c.defaultXAxisQuantity, c.defaultYAxisQuantity, c.defaultXAxisScaleIndex,
-                                 c.defaultYAxisScaleIndex};
-    const bool print = mode == MeasureSettings::PrintMode;
-    CMeasureSettingsDlg dlg(parent, state.Accelerators(OkCancelTable), mode,
-                            print ? state.series.xQuantity : xQuantity,
-                            print ? state.series.yQuantity : yQuantity, defaults);
-    const int result = dlg.DoModal();
-    if (result == IdOk) {
-        const ChartSettings &v = dlg.Values();
-        xQuantity = v.xQuantity & 3;
-        yQuantity = v.yQuantity & 3;
-        xScaleIndex = v.xScaleIndex;
-        yScaleIndex = v.yScaleIndex;
-    }
-    return result;
 }
 
 } // namespace hk240

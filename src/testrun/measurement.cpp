@@ -1,10 +1,10 @@
 #include "testrun/measurement.h"
 
-#include "charts/quantities.h"
 #include "evaluation/characteristic_points.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/cp1250.h"
 #include "platform/numbers.h"
+#include "series/quantities.h"
 #include "series/series_file.h"
 
 #include <algorithm>

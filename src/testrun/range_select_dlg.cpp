@@ -1,10 +1,6 @@
 #include "testrun/range_select_dlg.h"
 
-#include "app/accelerator_tables.h"
-#include "app/app_state.h"
-#include "app/window_entries.h"
 #include "channels/channel_calibration.h"
-#include "channels/readings_dlg.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -98,20 +94,6 @@ void CRangeSelectDlg::OnOK()
 {
     if (runReadings_)
         runReadings_(ForceChannel(), ElongationChannel());
-}
-
-int RunRangeSelectionWindow(AppState &state, QWidget *parent)
-{
-    const std::string calibrationPath = state.Paths().Calibration();
-    CRangeSelectDlg dialog(parent, state.Accelerators(OkCancelTable),
-                           [&state, &calibrationPath, &dialog](int forceChannel, int elongationChannel) {
-                               CReadingsDlg readings(&dialog, state.calibration, state.acquisition,
-                                                     calibrationPath, state.Accelerators(ReadingsTable),
-                                                     state.Accelerators(OkCancelTable), forceChannel,
-                                                     elongationChannel);
-                               readings.DoModal();
-                           });
-    return dialog.DoModal();
 }
 
 } // namespace hk240

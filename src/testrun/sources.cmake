@@ -6,7 +6,6 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/measurement.cpp
 )
 list(APPEND HK240_UI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/new_test_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/measure_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/measure_settings_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/range_select_dlg.cpp

@@ -61,7 +61,7 @@ void WriteReportPdf(const std::string &path, const ReportCommandOptions &options
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
     PdfTarget target(QString::fromStdString(options.output));
     const int result =
-        PrintReport(target, config, *series,
+        PrintReport(target, LetterheadOf(config), *series,
                     ReportOptions{options.charts, series->xQuantity, series->yQuantity, options.statistics});
     if (result != ReportPrinted && target.WriteError() != 0)
         throw ToolError(

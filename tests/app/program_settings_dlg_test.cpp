@@ -8,6 +8,7 @@
 #include "reports/report_paint.h"
 
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,21 +30,14 @@ using namespace hk240::test;
 
 namespace {
 
-class ProgramSettingsDlgTest : public ::testing::Test
+class ProgramSettingsDlgTest : public test::WorkstationTest
 {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("hk240_settings_dlg_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
+        WorkstationTest::SetUp();
         BuildDefaultProgramConfig(state->config);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the window; `work` acts in it and returns its result.
     int Run(const std::function<int(CProgramSettingsDlg &)> &work)
@@ -58,8 +52,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     ScriptedMessages script;
 };
 
@@ -109,7 +101,7 @@ TEST_F(ProgramSettingsDlgTest, LetterheadAndLogoReachTheFileAndThePrintedReport)
     series.samples[0].inReport = 1;
     const QString pdf = QString::fromStdString((dir / "r.pdf").string());
     PdfTarget target(pdf, 254);
-    ASSERT_EQ(PrintReport(target, saved, series, {}), ReportPrinted);
+    ASSERT_EQ(PrintReport(target, LetterheadOf(saved), series, {}), ReportPrinted);
     EXPECT_TRUE(fs::file_size(dir / "r.pdf") > 0);
 }
 

@@ -6,6 +6,7 @@
 #include "app/main_menu_dlg.h"
 #include "app/profiles_dlg.h"
 #include "app/shell_texts.h"
+#include "app/window_entries.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/numbers.h"
@@ -15,6 +16,7 @@
 #include "series/series_view.h"
 
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,21 +49,9 @@ UserProfile Profile(const char *name, const char *password, std::int32_t rights)
     return p;
 }
 
-class Shell : public ::testing::Test
+class Shell : public test::WorkstationTest
 {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("hk240_shell_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A configuration file as the settings window writes it, and a calibration with one force range.
     void WriteFiles(std::initializer_list<UserProfile> profiles, std::uint8_t loginRequired)
     {
@@ -89,7 +79,7 @@ protected:
                 work(menu);
             return menu.result();
         });
-        CMainMenuDlg menu(nullptr, *state);
+        CMainMenuDlg menu(nullptr, MainMenuContextOf(*state));
         menuResult = menu.DoModal();
     }
 
@@ -103,8 +93,6 @@ protected:
         };
     }
 
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     ScriptedMessages script;
     int menuResult = -1;
 };
@@ -159,9 +147,8 @@ TEST_F(Shell, LoginRulesInTheWindow)
     ASSERT_EQ(ReadProgramConfig(state->Paths().Config(), state->config), 0);
     DescrambleProfiles(state->config);
 
-    CLoginDlg login(nullptr, *state);
+    CLoginDlg login(nullptr, state->config, Keys(OkCancelTable));
     EXPECT_EQ(Child<QLineEdit>(&login, "password")->echoMode(), QLineEdit::Password);
-    state->currentProfileIndex = 7;
     SetField(&login, "name", QStringLiteral("Admin"));
     SetField(&login, "password", QString());
     login.RunCommand(IdOk);
@@ -169,7 +156,7 @@ TEST_F(Shell, LoginRulesInTheWindow)
     EXPECT_EQ(script.shown[0].text, QStringLiteral("Niepoprawna nazwa użytkownika lub hasło !"));
     EXPECT_EQ(script.shown[0].title, QStringLiteral("HK240 Logowanie"));
     EXPECT_EQ(login.result(), 0);
-    EXPECT_EQ(state->currentProfileIndex, 7);
+    EXPECT_EQ(login.Chosen(), Login{});
 
     SetField(&login, "name", QStringLiteral("jan"));
     SetField(&login, "password", QStringLiteral("sekret"));
@@ -181,8 +168,7 @@ TEST_F(Shell, LoginRulesInTheWindow)
     SetField(&login, "password", QStringLiteral("Sekret"));
     PressKey(Child<QLineEdit>(&login, "password"), Qt::Key_F12);
     EXPECT_EQ(login.result(), IdOk);
-    EXPECT_EQ(state->currentProfileIndex, 1); // the lower of two equal profiles
-    EXPECT_EQ(state->currentRights, 2);
+    EXPECT_EQ(login.Chosen(), (Login{1, 2})); // the lower of two equal profiles
 }
 
 TEST_F(Shell, AutomaticLoginWithoutLoginWindow)
@@ -313,7 +299,7 @@ TEST_F(Shell, ProfileManagerWorksOnACopy)
         PressKey(&dlg, Qt::Key_F10);
     };
     {
-        CProfilesDlg dlg(nullptr, *state, copy);
+        CProfilesDlg dlg(nullptr, Keys(ProfilesTable), copy);
         script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
             auto &p = static_cast<CProfilesDlg &>(d);
             auto *list = Child<QTreeWidget>(&p, "list");
@@ -341,7 +327,7 @@ TEST_F(Shell, ProfileManagerWorksOnACopy)
         EXPECT_EQ(SerializeProgramConfig(copy), before); // "Powrót" keeps the caller's copy
     }
     {
-        CProfilesDlg dlg(nullptr, *state, copy);
+        CProfilesDlg dlg(nullptr, Keys(ProfilesTable), copy);
         script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
             auto &p = static_cast<CProfilesDlg &>(d);
             addProfile(p, "ewa");
@@ -376,7 +362,7 @@ TEST_F(Shell, NewTestKeyReachesItsCommandWhileTheButtonIsDisabled)
 {
     WriteFiles({Profile("admin", "", 0)}, 0);
     fs::remove(dir / "hk240.par");
-    CountingMenu menu(nullptr, *state);
+    CountingMenu menu(nullptr, MainMenuContextOf(*state));
     script.OnDialog<CMainMenuDlg>([&](ModalDialog &) {
         EXPECT_TRUE(WaitFor([&] { return !menu.TimerActive(CMainMenuDlg::LoginTimer); }));
         EXPECT_FALSE(Enabled(&menu, "newTest"));
@@ -397,7 +383,7 @@ TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
     copy.profiles[2] = Profile("ewa", "y", 4);
     copy.profileCount = 3;
 
-    CProfilesDlg dlg(nullptr, *state, copy);
+    CProfilesDlg dlg(nullptr, Keys(ProfilesTable), copy);
     script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
         auto &p = static_cast<CProfilesDlg &>(d);
         auto *list = Child<QTreeWidget>(&p, "list");
@@ -413,7 +399,7 @@ TEST_F(Shell, ProfileManagerShowsRightsBitsAndStoresLineBreaksAsCrLf)
     });
     EXPECT_EQ(dlg.DoModal(), IdCancel);
 
-    CProfilesDlg edit(nullptr, *state, copy);
+    CProfilesDlg edit(nullptr, Keys(ProfilesTable), copy);
     script.OnDialog<CProfilesDlg>([&](ModalDialog &d) {
         auto &p = static_cast<CProfilesDlg &>(d);
         auto *list = Child<QTreeWidget>(&p, "list");
@@ -455,8 +441,9 @@ TEST_F(Shell, MenusAndLoginHaveAFixedSizeAndShowALongOwnerName)
 
     RunMainMenu([&](CMainMenuDlg &menu) {
         menu.show();
-        CConfigMenuDlg config(&menu, *state);
-        CLoginDlg login(&menu, *state);
+        CConfigMenuDlg config(&menu, Keys(ConfigMenuTable), state->currentRights, state->config,
+                              state->calibration, state->Paths(), {});
+        CLoginDlg login(&menu, state->config, Keys(OkCancelTable));
         for (QWidget *w : {static_cast<QWidget *>(&menu), static_cast<QWidget *>(&config),
                            static_cast<QWidget *>(&login)}) {
             w->show();
@@ -488,7 +475,7 @@ TEST_F(Shell, LoginIsCentredOverTheMainMenu)
         EXPECT_TRUE(WaitFor([&] { return script.dialogsRun.size() == 2; }));
         return d.result();
     });
-    CMainMenuDlg menu(nullptr, *state);
+    CMainMenuDlg menu(nullptr, MainMenuContextOf(*state));
     menu.DoModal();
     EXPECT_EQ(script.dialogsRun.back(), QStringLiteral("CLoginDlg"));
 }

@@ -4,7 +4,7 @@ hk240_core_test(user_profiles_test ${CMAKE_CURRENT_LIST_DIR}/user_profiles_test.
 hk240_ui_test(shell_dlg_test ${CMAKE_CURRENT_LIST_DIR}/shell_dlg_test.cpp)
 hk240_core_test(program_settings_test ${CMAKE_CURRENT_LIST_DIR}/program_settings_test.cpp)
 hk240_ui_test(program_settings_dlg_test ${CMAKE_CURRENT_LIST_DIR}/program_settings_dlg_test.cpp)
-hk240_core_test(start_test ${CMAKE_CURRENT_LIST_DIR}/start_test.cpp)
+hk240_core_test(start_test ${CMAKE_CURRENT_LIST_DIR}/start_test.cpp ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp)
 target_compile_definitions(start_test PRIVATE HK240_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # cmake --install into a temporary DESTDIR and cpack -G DEB over the built programs.

@@ -5,6 +5,7 @@
 #include "app/main_menu_dlg.h"
 #include "app/profiles_dlg.h"
 #include "app/program_settings_dlg.h"
+#include "app/window_entries.h"
 #include "channels/calibration_dlg.h"
 #include "channels/readings_dlg.h"
 #include "charts/auto_correction_dlg.h"
@@ -23,6 +24,7 @@
 
 #include "series/series_window_fixture.h"
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -89,25 +91,14 @@ std::vector<KeyStroke> StrokesFor(const QString &label)
     return {};
 }
 
-class Windows : public ::testing::Test
+class Windows : public test::WorkstationTest
 {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("hk240_window_keys_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
+        WorkstationTest::SetUp();
         auto series = MakeSeries(2);
         state->series = *series;
-    }
-    void TearDown() override
-    {
-        state.reset();
-        fs::remove_all(dir);
     }
 
     ChartWindowContext Context()
@@ -115,10 +106,7 @@ protected:
         return {state->series, state->Accelerators(SampleChartTable),
                 state->Accelerators(AutoCorrectionTable), state->Paths()};
     }
-    const AcceleratorTable *Keys(int table) const { return state->Accelerators(table); }
 
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     ScriptedMessages script;
 };
 
@@ -134,11 +122,22 @@ TEST_F(Windows, EveryKeyWrittenOnAButtonRunsIt)
 {
     ProgramConfig config = state->config;
     const std::vector<WindowCase> windows = {
-        {"main menu", [&] { return std::make_unique<CMainMenuDlg>(nullptr, *state); }},
-        {"configuration", [&] { return std::make_unique<CConfigMenuDlg>(nullptr, *state); }},
-        {"login", [&] { return std::make_unique<CLoginDlg>(nullptr, *state); }},
-        {"profiles", [&] { return std::make_unique<CProfilesDlg>(nullptr, *state, config); }},
-        {"program settings", [&] { return std::make_unique<CProgramSettingsDlg>(nullptr, *state); }},
+        {"main menu", [&] { return std::make_unique<CMainMenuDlg>(nullptr, MainMenuContextOf(*state)); }},
+        {"configuration",
+         [&] {
+             ConfigMenuCalls calls{[&](QWidget *p) { return RunRangeSelectionWindow(*state, p); },
+                                   [&](QWidget *p) { return RunProgramSettingsWindow(*state, p); }};
+             return std::make_unique<CConfigMenuDlg>(nullptr, Keys(ConfigMenuTable), state->currentRights,
+                                                     state->config, state->calibration, state->Paths(),
+                                                     calls);
+         }},
+        {"login", [&] { return std::make_unique<CLoginDlg>(nullptr, state->config, Keys(OkCancelTable)); }},
+        {"profiles", [&] { return std::make_unique<CProfilesDlg>(nullptr, Keys(ProfilesTable), config); }},
+        {"program settings",
+         [&] {
+             return std::make_unique<CProgramSettingsDlg>(nullptr, state->config, state->Paths(),
+                                                          Keys(ProgramSettingsTable), Keys(ProfilesTable));
+         }},
         {"archive",
          [&] {
              return std::make_unique<CArchiveDlg>(nullptr, Keys(ArchiveTable), Keys(FileSearchTable),

@@ -7,6 +7,7 @@
 #include "charts/chart_widget.h"
 
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,24 +49,13 @@ public:
 
 constexpr int AverageWaitMs = 3000; // an average every 500 ms
 
-class CalibrationWindows : public ::testing::Test
+class CalibrationWindows : public test::WorkstationTest
 {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("hk240_caldlg_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
+        WorkstationTest::SetUp();
         state->acquisition.SetReadingSource(&simulator);
-    }
-    void TearDown() override
-    {
-        state.reset();
-        fs::remove_all(dir);
     }
 
     std::string ParPath() const { return state->workingDirectory + "hk240.par"; }
@@ -94,8 +84,6 @@ protected:
     }
 
     SimulatorLine simulator;
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     ScriptedMessages script;
 };
 

@@ -13,6 +13,7 @@
 
 #include "evaluation/curve_fixture.h"
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -50,18 +51,12 @@ void Screenshot(QWidget &window, const char *name)
         window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromLatin1(name));
 }
 
-class ChartWindows : public ::testing::Test
+class ChartWindows : public test::WorkstationTest
 {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("hk240_charts_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
+        WorkstationTest::SetUp();
         SeriesData &series = state->series;
         SetText(series.heatNumber, "W123");
         SetText(series.testDate, "2024-05-06");
@@ -81,7 +76,6 @@ protected:
         file = dir / "2024" / "05" / "W123.bin";
         companion = dir / "2024" / "05" / "W123kopia.bin";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     ChartWindowContext Context()
     {
@@ -89,8 +83,7 @@ protected:
                 state->Accelerators(AutoCorrectionTable), state->Paths()};
     }
 
-    fs::path dir, file, companion;
-    std::unique_ptr<AppState> state;
+    fs::path file, companion;
     ScriptedMessages script;
 };
 

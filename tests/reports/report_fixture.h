@@ -34,6 +34,13 @@ inline void FillReportConfig(ProgramConfig &config)
     SetText(config.logoPath, "");
 }
 
+inline void FillReportConfig(ReportLetterhead &letterhead)
+{
+    ProgramConfig config;
+    FillReportConfig(config);
+    letterhead = LetterheadOf(config);
+}
+
 // A round-bar series of `count` specimens with a curve of `points` points each: elastic up to
 // A 0.5 %, then hardening to Fm near A 12 %, then necking.
 inline void FillReportSeries(SeriesData &series, int count, int points)

@@ -27,7 +27,7 @@ struct ReportLayoutTest : ::testing::Test
         return nullptr;
     }
 
-    ProgramConfig config;
+    ReportLetterhead config;
     std::unique_ptr<SeriesData> series = std::make_unique<SeriesData>();
 };
 
@@ -295,7 +295,7 @@ TEST(ReportPaper, ReferenceLinesSizeAndLogoPath)
     EXPECT_FALSE(PaperLargeEnough(189.9, 297));
     EXPECT_FALSE(PaperLargeEnough(210, 279.9));
 
-    ProgramConfig config;
+    ReportLetterhead config;
     using Paths = std::vector<std::string>;
     SetText(config.logoPath, "\\home\\lab\\hk240\\logo.bmp");
     EXPECT_EQ(LogoFileCandidates(config),

@@ -89,12 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     DeserializeProgramConfig(image.data(), config);
 
     const bool charts = taken > 0 && (data[2] & 1) != 0;
-    const ReportDocument document = BuildReport(config, Series(), {charts, PercentElongation, Force});
+    const ReportDocument document =
+        BuildReport(LetterheadOf(config), Series(), {charts, PercentElongation, Force});
     Check(document.pages.size() == (charts ? 2u : 1u), "wrong page count");
     for (const ReportPage &page : document.pages)
         for (const ReportText &text : page.texts)
             Check(IsUtf8(text.text), "a report text is not UTF-8");
-    for (const std::string &path : LogoFileCandidates(config))
+    for (const std::string &path : LogoFileCandidates(LetterheadOf(config)))
         Check(!path.empty() && IsUtf8(path), "a logo path is empty or not UTF-8");
 
     const std::uint8_t *logoBytes = data + 2 + taken;

@@ -183,7 +183,7 @@ struct ReportPaintTest : ::testing::Test
 
     QTemporaryDir dir;
     QString pdf;
-    ProgramConfig config;
+    ReportLetterhead config;
     std::unique_ptr<SeriesData> series = std::make_unique<SeriesData>();
 };
 

@@ -7,6 +7,7 @@
 #include "series/archive_dlg.h"
 #include "series/file_search_dlg.h"
 #include "series/series_file.h"
+#include "series/series_ids.h"
 
 #include "support/dialog_test_support.h"
 

@@ -58,6 +58,13 @@ protected:
             printed.push_back(options);
             return printResult;
         };
+        // As the window's entry connects it.
+        calls.saveText = [this](const SeriesData &series) {
+            const DataPaths paths{dir.string() + "/"};
+            const std::string written = WriteTextProtocol(series, paths);
+            return TextProtocolOutcome{TextProtocolResultMessage(paths.workingDirectory, written),
+                                       written.empty()};
+        };
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -9,6 +9,7 @@ hk240_core_test(series_test
     ${CMAKE_CURRENT_LIST_DIR}/description_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/archive_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_entry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/quantities_test.cpp
 )
 # The curve file reader of hk240-tool import and hk240-ctrl --replay, over the tool's sample curves.
 hk240_core_test(curve_csv_test ${CMAKE_CURRENT_LIST_DIR}/curve_csv_test.cpp)

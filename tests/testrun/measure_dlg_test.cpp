@@ -10,6 +10,7 @@
 
 #include "support/dialog_test_support.h"
 #include "support/ramp_source.h"
+#include "support/workstation_fixture.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -28,20 +29,16 @@ using namespace hk240::test;
 
 namespace {
 
-class MeasureWindow : public ::testing::Test
+class MeasureWindow : public test::WorkstationTest
 {
 protected:
     void SetUp() override
     {
         previous = fs::current_path();
-        dir = fs::temp_directory_path() / ("hk240_measure_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        WorkstationTest::SetUp();
         // Series files and the recent list are written relative to the working directory.
         fs::current_path(dir);
-        state = std::make_unique<AppState>();
-        LoadAcceleratorTables(state->acceleratorTables);
+        state->workingDirectory = "./";
         for (int c = 0; c < ChannelCount; ++c)
             state->calibration.channels[c].gainPer5V = 5;
         SeriesData &series = state->series;
@@ -60,7 +57,7 @@ protected:
     void TearDown() override
     {
         fs::current_path(previous);
-        fs::remove_all(dir);
+        WorkstationTest::TearDown();
     }
 
     // Opens the window on manual sampling; `work` acts in it and the window's result is returned.
@@ -99,8 +96,6 @@ protected:
     static bool Enabled(CMeasureDlg &d, int id) { return d.ButtonFor(id)->isEnabled(); }
 
     fs::path previous;
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     RampSource source;
     ScriptedMessages script;
 };

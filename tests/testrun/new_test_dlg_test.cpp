@@ -10,6 +10,7 @@
 #include "series/series_file.h"
 
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -27,18 +28,12 @@ using namespace hk240::test;
 
 namespace {
 
-class NewTestWindows : public ::testing::Test
+class NewTestWindows : public test::WorkstationTest
 {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("hk240_new_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
+        WorkstationTest::SetUp();
         BuildDefaultProgramConfig(state->config);
         state->config.defaultXAxisQuantity = Elongation;
         state->config.defaultXAxisScaleIndex = 4;
@@ -49,7 +44,6 @@ protected:
         for (ChannelCalibration &c : state->calibration.channels)
             c.calibrated = 1;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void StoreSeries(const char *heat, int count)
     {
@@ -64,8 +58,6 @@ protected:
         ASSERT_EQ(SaveSeries(*s, true, state->Paths()), 0);
     }
 
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     ScriptedMessages script;
 };
 

@@ -8,6 +8,7 @@
 #include "testrun/range_select_dlg.h"
 
 #include "support/dialog_test_support.h"
+#include "support/workstation_fixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -24,29 +25,16 @@ using namespace hk240::test;
 
 namespace {
 
-class RangeSelection : public ::testing::Test
+class RangeSelection : public test::WorkstationTest
 {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("hk240_range_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        state = std::make_unique<AppState>();
-        state->workingDirectory = dir.string() + "/";
-        LoadAcceleratorTables(state->acceleratorTables);
+        WorkstationTest::SetUp();
         // No simulator: the readings stay at zero.
         state->acquisition.SetReadingSource(nullptr);
     }
-    void TearDown() override
-    {
-        state.reset();
-        fs::remove_all(dir);
-    }
 
-    fs::path dir;
-    std::unique_ptr<AppState> state;
     ScriptedMessages script;
 };
 
@@ -140,7 +128,7 @@ TEST_F(RangeSelection, CalibratedForceRangeEnablesNewTestInTheMainMenu)
         EXPECT_TRUE(newTest->isEnabled());
         return IdCancel;
     });
-    CMainMenuDlg menu(nullptr, *state);
+    CMainMenuDlg menu(nullptr, MainMenuContextOf(*state));
     menu.DoModal();
 
     EXPECT_EQ(script.dialogsRun,

@@ -1,4 +1,4 @@
-#include "charts/quantities.h"
+#include "series/quantities.h"
 
 #include <array>
 
@@ -23,13 +23,13 @@ constexpr std::array<const char *, 10> StressItems = {"2000 MPa", "1000 MPa", "5
 
 // Indexed by AxisQuantity and ValueQuantity.
 const ChartQuantity XQuantities[] = {
-    {"A[%]", "%", PercentSteps, PercentItems},
-    {"L[mm]", "mm", ElongationSteps, ElongationItems},
-    {"t[s]", "s", TimeSteps, TimeItems},
+    {"Wydłużenie procentowe [A]", "Wydłużenie procentowe [A]", "A[%]", "%", PercentSteps, PercentItems},
+    {"Wydłużenie  [L]", "Wydłużenie [L]", "L[mm]", "mm", ElongationSteps, ElongationItems},
+    {"Czas [t]", "Czas [t]", "t[s]", "s", TimeSteps, TimeItems},
 };
 const ChartQuantity YQuantities[] = {
-    {"F[kN]", "kN", ForceSteps, ForceItems},
-    {"R[MPa]", "MPa", StressSteps, StressItems},
+    {"Siła [F]", "Siła [F]", "F[kN]", "kN", ForceSteps, ForceItems},
+    {"Naprężenie [R]", "Naprężenie [R]", "R[MPa]", "MPa", StressSteps, StressItems},
 };
 
 } // namespace

@@ -7,11 +7,15 @@
 
 namespace hk240 {
 
-// One chart quantity: its axis label, its unit and its scale list. Position k of the list is the
+// One chart quantity: its name, its axis label, its unit and its scale list. Position k of the list is the
 // stored scale index k (series `xScaleIndex`/`yScaleIndex`, the program's default indices); a lower
 // index is a larger full scale. The chart has ten divisions, so full scale = 10 x value per division.
 struct ChartQuantity
 {
+    // The choice in the settings windows (UTF-8): "Wydłużenie procentowe [A]", "Wydłużenie  [L]", ...
+    const char *name;
+    // The axis dialogs write the same choice with one space before "[L]".
+    const char *axisDialogName;
     const char *axisLabel;                   // "A[%]", "L[mm]", "t[s]", "F[kN]", "R[MPa]"
     const char *unit;                        // "%", "mm", "s", "kN", "MPa"
     std::span<const double> divisionValues;  // live chart value per division, by index

@@ -1,4 +1,4 @@
-#include "charts/quantities.h"
+#include "series/quantities.h"
 
 #include <gtest/gtest.h>
 
