@@ -247,13 +247,13 @@ constexpr int StatisticsTableTop = 571;
 
 // Letterhead, date and title as on the chart pages; in place of "Strona x / n" (the protocol's own
 // count) the page calls itself an annex.
-void AddStatisticsPage(ReportPage &page, const ProgramConfig &config, const SeriesData &series)
+void AddStatisticsPage(ReportPage &page, const ReportLetterhead &letterhead, const SeriesData &series)
 {
     using enum ReportFont;
     using enum ReportAlign;
     auto &t = page.texts;
-    t.push_back(Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(config.ownerNameLine1), false));
-    t.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(config.ownerNameLine2)));
+    t.push_back(Box(255, 0, ContentWidth, 140, Letterhead, Centre, Text(letterhead.ownerNameLine1), false));
+    t.push_back(Box(255, 70, ContentWidth, 123, Body, Centre, Text(letterhead.ownerNameLine2)));
     t.push_back(Box(0, 193, ContentWidth, 246, Body, Right,
                     "Data badania: " + Text(series.testDate) + "     Załącznik: statystyka serii"));
     t.push_back(Box(0, 352, ContentWidth, 412, Title, Centre,
@@ -375,7 +375,7 @@ ReportDocument BuildReport(const ReportLetterhead &letterhead, const SeriesData 
     if (options.withStatistics) {
         ReportPage &page = doc.pages.emplace_back();
         page.logo = logo;
-        AddStatisticsPage(page, config, series);
+        AddStatisticsPage(page, letterhead, series);
     }
     return doc;
 }
