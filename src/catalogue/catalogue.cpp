@@ -25,20 +25,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr CatalogueResult Results[CatalogueResultCount] = {
-    {"Ax", "ax", "%"},           {"Fm", "fm", "kN"},        {"Fp0,05", "fp005", "kN"},  {"Fp0,2", "fp02", "kN"},
-    {"Fp1", "fp1", "kN"},        {"E", "modulus_e", "GPa"}, {"Rm", "rm", "MPa"},        {"Rp0,05", "rp005", "MPa"},
-    {"Rp0,2", "rp02", "MPa"},    {"Rp1", "rp1", "MPa"},     {"FeH", "feh", "kN"},       {"ReH", "reh", "MPa"},
-    {"Ae", "ae", "%"},           {"FeL", "fel", "kN"},      {"ReL", "rel", "MPa"},      {"Agt", "agt", "%"},
-    {"Ag", "ag", "%"},           {"At", "at_total", "%"},   {"A", "a_fracture", "%"},   {"Ft0,5", "ft05", "kN"},
-    {"Rt0,5", "rt05", "MPa"},
+    {"Ax", "ax", "%"},        {"Fm", "fm", "kN"},         {"Fp0,05", "fp005", "kN"},
+    {"Fp0,2", "fp02", "kN"},  {"Fp1", "fp1", "kN"},       {"E", "modulus_e", "GPa"},
+    {"Rm", "rm", "MPa"},      {"Rp0,05", "rp005", "MPa"}, {"Rp0,2", "rp02", "MPa"},
+    {"Rp1", "rp1", "MPa"},    {"FeH", "feh", "kN"},       {"ReH", "reh", "MPa"},
+    {"Ae", "ae", "%"},        {"FeL", "fel", "kN"},       {"ReL", "rel", "MPa"},
+    {"Agt", "agt", "%"},      {"Ag", "ag", "%"},          {"At", "at_total", "%"},
+    {"A", "a_fracture", "%"}, {"Ft0,5", "ft05", "kN"},    {"Rt0,5", "rt05", "MPa"},
 };
 
 // The series identity and the specimen's own fields, in the order of the insert.
 constexpr const char *SpecimenColumns[] = {
-    "file_path",   "specimen",       "file_size",  "file_mtime", "heat_number", "test_number",
-    "test_date",   "test_day",       "material",   "characteristic", "tested_by", "designation",
-    "shape",       "dimension1",     "dimension2", "area",       "gauge_length", "in_report",
-    "broken",
+    "file_path",  "specimen", "file_size",      "file_mtime", "heat_number", "test_number", "test_date",
+    "test_day",   "material", "characteristic", "tested_by",  "designation", "shape",       "dimension1",
+    "dimension2", "area",     "gauge_length",   "in_report",  "broken",
 };
 
 // Letters and digits only, lower case: "Rp0,2" and "rp0.2" meet as "rp02".
@@ -127,7 +127,9 @@ CatalogueValues SpecimenResults(const SeriesData &series, const SampleRecord &sa
 
 bool StampOfFile(const std::string &path, FileStamp &stamp)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return false;
     if (!S_ISREG(st.st_mode)) {
@@ -165,18 +167,21 @@ void Catalogue::CreateSchema()
         const std::int64_t *found = rows.empty() ? nullptr : std::get_if<std::int64_t>(&rows[0][0]);
         if (found != nullptr && *found > CatalogueSchemaVersion) {
             db.Rollback();
-            throw CatalogueError(name_ + ": the catalogue was written by a later version of the program (schema " +
+            throw CatalogueError(name_ +
+                                 ": the catalogue was written by a later version of the program (schema " +
                                  std::to_string(*found) + ", this program knows " +
                                  std::to_string(CatalogueSchemaVersion) + "); it is left as it is");
         }
-        db.Execute("CREATE TABLE IF NOT EXISTS series_files (file_path TEXT PRIMARY KEY, file_size BIGINT NOT NULL, "
-                   "file_mtime BIGINT NOT NULL, specimen_count BIGINT NOT NULL)");
-        std::string specimens = "CREATE TABLE IF NOT EXISTS specimens (file_path TEXT NOT NULL, specimen BIGINT NOT "
-                                "NULL, file_size BIGINT, file_mtime BIGINT, heat_number TEXT, test_number TEXT, "
-                                "test_date TEXT, test_day TEXT, material TEXT, characteristic TEXT, tested_by TEXT, "
-                                "designation TEXT, shape BIGINT, dimension1 DOUBLE PRECISION, dimension2 DOUBLE "
-                                "PRECISION, area DOUBLE PRECISION, gauge_length DOUBLE PRECISION, in_report BIGINT, "
-                                "broken BIGINT";
+        db.Execute(
+            "CREATE TABLE IF NOT EXISTS series_files (file_path TEXT PRIMARY KEY, file_size BIGINT NOT NULL, "
+            "file_mtime BIGINT NOT NULL, specimen_count BIGINT NOT NULL)");
+        std::string specimens =
+            "CREATE TABLE IF NOT EXISTS specimens (file_path TEXT NOT NULL, specimen BIGINT NOT "
+            "NULL, file_size BIGINT, file_mtime BIGINT, heat_number TEXT, test_number TEXT, "
+            "test_date TEXT, test_day TEXT, material TEXT, characteristic TEXT, tested_by TEXT, "
+            "designation TEXT, shape BIGINT, dimension1 DOUBLE PRECISION, dimension2 DOUBLE "
+            "PRECISION, area DOUBLE PRECISION, gauge_length DOUBLE PRECISION, in_report BIGINT, "
+            "broken BIGINT";
         for (const CatalogueResult &r : Results)
             specimens += std::string(", ") + r.column + " DOUBLE PRECISION";
         specimens += ", PRIMARY KEY (file_path, specimen))";
@@ -258,7 +263,8 @@ void Catalogue::WriteRows(const std::string &key, const FileStamp &stamp, const 
         row.push_back(Text(GetText(series.heatNumber)));
         row.push_back(Text(GetText(series.testNumber)));
         row.push_back(Text(testDate));
-        row.push_back(IsTestDateText(testDate) ? SqlValue(std::string(testDate)) : SqlValue(std::monostate{}));
+        row.push_back(IsTestDateText(testDate) ? SqlValue(std::string(testDate))
+                                               : SqlValue(std::monostate{}));
         row.push_back(Text(GetText(series.material)));
         row.push_back(Text(GetText(series.characteristic)));
         row.push_back(Text(GetText(series.testedBy)));
@@ -344,7 +350,8 @@ IndexReport Catalogue::Index(const std::string &dir, bool rebuild, const IndexPr
     const auto below = [&](const std::string &key) {
         if (atRoot)
             return !key.empty() && key[0] != '/';
-        return key.size() > topKey.size() && key.compare(0, topKey.size(), topKey) == 0 && key[topKey.size()] == '/';
+        return key.size() > topKey.size() && key.compare(0, topKey.size(), topKey) == 0 &&
+               key[topKey.size()] == '/';
     };
 
     std::vector<std::string> keys;
@@ -361,7 +368,8 @@ IndexReport Catalogue::Index(const std::string &dir, bool rebuild, const IndexPr
     IndexReport report;
     std::map<std::string, FileStamp> known;
     try {
-        for (const SqlRow &row : connection_->Query("SELECT file_path, file_size, file_mtime FROM series_files")) {
+        for (const SqlRow &row :
+             connection_->Query("SELECT file_path, file_size, file_mtime FROM series_files")) {
             const auto *key = std::get_if<std::string>(&row[0]);
             const auto *size = std::get_if<std::int64_t>(&row[1]);
             const auto *mtime = std::get_if<std::int64_t>(&row[2]);

@@ -22,7 +22,7 @@ namespace hk240 {
 // What a caller tells the user: the text names the catalogue (file or URI without its password).
 class CatalogueError : public std::runtime_error
 {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -96,7 +96,7 @@ using IndexProgress = std::function<void(std::size_t, std::size_t)>;
 
 class Catalogue
 {
-  public:
+public:
     // `name` names the catalogue in messages; `root` is the working directory that file keys are
     // relative to. Creates the tables when missing. Throws CatalogueError for a newer schema or any
     // failure of the database.
@@ -123,7 +123,7 @@ class Catalogue
     // row below `dir` is dropped first and every file is read.
     IndexReport Index(const std::string &dir, bool rebuild, const IndexProgress &progress = {});
 
-  private:
+private:
     void CreateSchema();
     void Fail(const std::string &what, const std::exception &e) const;
     void WriteRows(const std::string &key, const FileStamp &stamp, const SeriesData &series);

@@ -16,14 +16,16 @@ void CatalogueListener::FileSaved(const std::string &path, const FileChange &) n
         if (!report_)
             return;
         try {
-            report_(std::string(e.what()) + " (the series file is saved; hk240-tool index brings the catalogue up to date)");
+            report_(std::string(e.what()) +
+                    " (the series file is saved; hk240-tool index brings the catalogue up to date)");
         } catch (...) {
         }
     } catch (...) {
     }
 }
 
-std::unique_ptr<CatalogueListener> StartCatalogueListener(const DataPaths &paths, SavedFileListeners &listeners,
+std::unique_ptr<CatalogueListener> StartCatalogueListener(const DataPaths &paths,
+                                                          SavedFileListeners &listeners,
                                                           const CatalogueListener::Report &report,
                                                           const std::string &database)
 {

@@ -15,21 +15,22 @@ namespace hk240 {
 // catalogue) and the next index repairs the rows.
 class CatalogueListener final : public SavedFileListener
 {
-  public:
+public:
     using Report = std::function<void(const std::string &message)>;
     CatalogueListener(std::unique_ptr<Catalogue> catalogue, Report report);
 
     void FileSaved(const std::string &path, const FileChange &change) noexcept override;
     Catalogue &Target() { return *catalogue_; }
 
-  private:
+private:
     std::unique_ptr<Catalogue> catalogue_;
     Report report_;
 };
 
 // Opens the catalogue of `paths` (or of `database`) and adds a listener for it to `listeners`. When the
 // catalogue cannot be opened, `report` hears why once and the saves go on without it (nullptr).
-std::unique_ptr<CatalogueListener> StartCatalogueListener(const DataPaths &paths, SavedFileListeners &listeners,
+std::unique_ptr<CatalogueListener> StartCatalogueListener(const DataPaths &paths,
+                                                          SavedFileListeners &listeners,
                                                           const CatalogueListener::Report &report,
                                                           const std::string &database = {});
 

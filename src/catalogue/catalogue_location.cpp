@@ -50,7 +50,9 @@ bool HasSqliteHeader(const std::string &path)
 
 bool IsDamagedSqlite(const std::string &path, const std::string &message)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return false;
     return !HasSqliteHeader(path) || message.find("malformed") != std::string::npos ||
@@ -106,7 +108,8 @@ CatalogueLocation FindCatalogueLocation(const DataPaths &paths, const std::strin
         if (line.empty() || line[0] == '#')
             continue;
         if (!line.starts_with("database=") || Trimmed(line.substr(9)).empty())
-            throw CatalogueError(setting + ":" + std::to_string(number) + ": expected database=URI or a file name");
+            throw CatalogueError(setting + ":" + std::to_string(number) +
+                                 ": expected database=URI or a file name");
         return LocationOf(Trimmed(line.substr(9)), paths, setting);
     }
     return CatalogueLocation{paths.Catalogue(), {}};
@@ -143,12 +146,14 @@ std::unique_ptr<Catalogue> OpenCatalogueForRebuild(const CatalogueLocation &loca
     }
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = location.sqlitePath + ".damaged-" + std::to_string(n);
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::lstat(aside.c_str(), &st) == 0)
             continue;
         if (std::rename(location.sqlitePath.c_str(), aside.c_str()) != 0)
-            throw CatalogueError(location.sqlitePath + ": damaged, and cannot be renamed aside: " +
-                                 std::strerror(errno));
+            throw CatalogueError(location.sqlitePath +
+                                 ": damaged, and cannot be renamed aside: " + std::strerror(errno));
         // Its journal belongs to it, not to the new database.
         for (const char *suffix : {"-wal", "-shm"})
             std::rename((location.sqlitePath + suffix).c_str(), (aside + suffix).c_str());

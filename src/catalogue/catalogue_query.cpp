@@ -52,7 +52,9 @@ std::optional<double> NumberOf(const SqlValue &v)
 std::string WhereClause(const CatalogueFilter &f, std::vector<SqlValue> &params)
 {
     std::string where;
-    const auto add = [&](const std::string &condition) { where += (where.empty() ? " WHERE " : " AND ") + condition; };
+    const auto add = [&](const std::string &condition) {
+        where += (where.empty() ? " WHERE " : " AND ") + condition;
+    };
     const auto like = [&](const char *column, const std::string &text) {
         if (text.empty())
             return;
@@ -97,8 +99,9 @@ bool ParseResultCondition(std::string_view text, ResultCondition &condition, std
         c.op = ResultCondition::Op::GreaterOrEqual;
         rest.remove_prefix(2);
     } else {
-        c.op = rest[0] == '<' ? ResultCondition::Op::Less
-                              : rest[0] == '>' ? ResultCondition::Op::Greater : ResultCondition::Op::Equal;
+        c.op = rest[0] == '<'   ? ResultCondition::Op::Less
+               : rest[0] == '>' ? ResultCondition::Op::Greater
+                                : ResultCondition::Op::Equal;
         rest.remove_prefix(1);
     }
     c.result = FindCatalogueResult(name);
@@ -140,8 +143,9 @@ std::string LikePattern(std::string_view text)
 
 std::vector<CatalogueRow> FindSpecimens(SqlConnection &db, const CatalogueFilter &filter)
 {
-    std::string sql = "SELECT file_path, specimen, heat_number, test_number, test_date, material, characteristic, "
-                      "tested_by, designation";
+    std::string sql =
+        "SELECT file_path, specimen, heat_number, test_number, test_date, material, characteristic, "
+        "tested_by, designation";
     for (int k = 0; k < CatalogueResultCount; ++k)
         sql += std::string(", ") + CatalogueResultInfo(k).column;
     sql += " FROM specimens";

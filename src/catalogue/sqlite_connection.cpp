@@ -10,7 +10,7 @@ namespace {
 
 class SqliteStatement
 {
-  public:
+public:
     SqliteStatement(sqlite3 *db, std::string_view sql, const std::string &name) : db_(db), name_(name)
     {
         if (sql.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
@@ -40,7 +40,8 @@ class SqliteStatement
                 rc = sqlite3_bind_double(stmt_, index, *d);
             else {
                 const std::string &text = std::get<std::string>(value);
-                rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
             }
             if (rc != SQLITE_OK)
                 Fail();
@@ -85,7 +86,7 @@ class SqliteStatement
         return row;
     }
 
-  private:
+private:
     [[noreturn]] void Fail() const { throw SqlError(name_ + ": " + sqlite3_errmsg(db_)); }
 
     sqlite3 *db_;
@@ -95,11 +96,11 @@ class SqliteStatement
 
 class SqliteConnection final : public SqlConnection
 {
-  public:
+public:
     explicit SqliteConnection(const std::string &path) : path_(path)
     {
-        const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc = sqlite3_open_v2(
+            path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
@@ -151,7 +152,7 @@ class SqliteConnection final : public SqlConnection
     }
     std::string_view Dialect() const override { return "sqlite"; }
 
-  private:
+private:
     std::string path_;
     sqlite3 *db_ = nullptr;
 };

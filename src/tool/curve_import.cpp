@@ -96,7 +96,8 @@ void SetOrCompare(const SeriesData &series, char (&field)[N], const std::optiona
 // Everything that can fail, the text to print included, comes before the series file is written; the
 // write is last and in one piece. `concerned` follows the file each step works on, so that running out of
 // memory can name it.
-std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const std::string *&concerned)
+std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const std::string *&concerned,
+                          const DataPaths &paths)
 {
     auto calibration = std::make_unique<CalibrationSet>();
     BuildDefaultCalibration(*calibration);
@@ -287,20 +288,20 @@ std::string ImportAndSave(const ImportOptions &o, std::string &seriesPath, const
     std::string text = report.str();
 
     errno = 0;
-    if (run.Save(false) != SaveResult::Saved)
+    if (run.Save(false, paths) != SaveResult::Saved)
         throw ToolError(AtLine(seriesPath, 0, SeriesWriteFailure(errno)));
     return text;
 }
 
 } // namespace
 
-void ImportCurve(const ImportOptions &o, std::ostream &out)
+void ImportCurve(const ImportOptions &o, std::ostream &out, const DataPaths &paths)
 {
     std::string seriesPath;
     const std::string *concerned = &o.curvePath;
     std::string text;
     try {
-        text = ImportAndSave(o, seriesPath, concerned);
+        text = ImportAndSave(o, seriesPath, concerned, paths);
     } catch (const std::bad_alloc &) {
         throw ToolError(AtLine(*concerned, 0, "out of memory"));
     }

@@ -78,7 +78,7 @@ void ExportSeries(const std::string &path, const ExportOptions &options, std::os
         throw failed();
 }
 
-void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out)
+void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out, const DataPaths &paths)
 {
     const std::unique_ptr<SeriesData> series = LoadSeriesOrThrow(path);
     std::string text;
@@ -100,7 +100,7 @@ void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream 
     for (int k = 0; k < series->sampleCount; ++k)
         samples.push_back(k);
     const std::string companion = CompanionFilePath(GetText(series->filePath));
-    const SeriesAlteration result = ProtectAlterSave(*series, samples, evaluate, DataPaths{});
+    const SeriesAlteration result = ProtectAlterSave(*series, samples, evaluate, paths);
     switch (result) {
     case SeriesAlteration::SavedCompanionMade:
     case SeriesAlteration::SavedCompanionKept:

@@ -4,6 +4,7 @@ find_package(nlohmann_json 3 REQUIRED)
 
 # The tool's own code, apart from the core so the core stays free of the command-line and JSON libraries.
 add_library(hk240_tool_lib STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/curve_csv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/curve_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/output_guard.cpp

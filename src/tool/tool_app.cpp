@@ -1,12 +1,15 @@
 #include "tool/tool_app.h"
 
+#include "catalogue/catalogue_listener.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_error.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace hk240 {
 
@@ -69,6 +72,12 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     app.require_subcommand(1);
 
     std::string seriesPath;
+    std::string database;
+    app.add_option("--database", database,
+                   "Results catalogue: a postgresql:// URI or an SQLite file (default: the line database=URI of "
+                   "hk240-catalogue.conf, else hk240.db in the working directory)");
+    // --database may follow the command's name too.
+    app.fallthrough();
 
     CLI::App *show = app.add_subcommand("show", "Print the series header and the results table of its specimens.");
     show->add_option("file", seriesPath, "Series file (.bin)")->required();
@@ -148,6 +157,29 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     importCmd->add_option("--calibration", im.calibrationPath,
                        "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
 
+    IndexCommandOptions indexOptions;
+    CLI::App *indexCmd = app.add_subcommand(
+        "index", "Bring the results catalogue in step with the series files below DIR (default: the working "
+                 "directory); only files whose size or time changed are read again.");
+    indexCmd->add_option("dir", indexOptions.dir, "Root of the year/month tree");
+    indexCmd->add_flag("--rebuild", indexOptions.rebuild,
+                       "Drop the rows below DIR and read every file again (a damaged SQLite catalogue is kept "
+                       "aside as hk240.db.damaged-N)");
+
+    FindCommandOptions findOptions;
+    CLI::App *findCmd = app.add_subcommand(
+        "find", "List specimens of the results catalogue. Texts match without regard to case; * and ? are "
+                "wildcards.");
+    findCmd->add_option("--material", findOptions.filter.material, "Material");
+    findCmd->add_option("--heat-number", findOptions.filter.heatNumber, "Heat number, e.g. \"12/*\"");
+    findCmd->add_option("--designation", findOptions.filter.designation, "Specimen designation");
+    findCmd->add_option("--from", findOptions.filter.fromDate, "Tested on or after this day (YYYY-MM-DD)");
+    findCmd->add_option("--to", findOptions.filter.toDate, "Tested on or before this day (YYYY-MM-DD)");
+    findCmd->add_option("--where", findOptions.where, "A bound on a result, e.g. \"Rm<1150\" (repeatable)");
+    CLI::Option *findCsv = findCmd->add_flag("--csv", findOptions.csv, "CSV with one header line");
+    CLI::Option *findJson = findCmd->add_flag("--json", findOptions.json, "JSON");
+    findCsv->excludes(findJson);
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -162,6 +194,17 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         return 2;
     }
 
+    // Saves tell the catalogue; a catalogue that cannot be opened or updated is reported, never fatal.
+    SavedFileListeners listeners;
+    std::unique_ptr<CatalogueListener> catalogue;
+    DataPaths savePaths;
+    const auto listenForSaves = [&] {
+        catalogue = StartCatalogueListener(
+            savePaths, listeners, [&err](const std::string &message) { err << "hk240-tool: " << message << "\n"; },
+            database);
+        savePaths.savedFiles = &listeners;
+    };
+
     try {
         if (show->parsed()) {
             ShowSeries(seriesPath, out, showStatistics);
@@ -170,7 +213,9 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                 throw ToolError("export: choose --json or --csv");
             ExportSeries(seriesPath, exportOptions, out);
         } else if (evaluate->parsed()) {
-            EvaluateSeries(seriesPath, evaluateJson, evaluateSave, out);
+            if (evaluateSave)
+                listenForSaves();
+            EvaluateSeries(seriesPath, evaluateJson, evaluateSave, out, savePaths);
         } else if (protocol->parsed()) {
             WriteProtocol(seriesPath, out);
         } else if (report->parsed()) {
@@ -195,7 +240,15 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             im.remarks1 = IfGiven(oRemarks1, remarks1);
             im.remarks2 = IfGiven(oRemarks2, remarks2);
             im.testedBy = IfGiven(oTestedBy, testedBy);
-            ImportCurve(im, out);
+            listenForSaves();
+            ImportCurve(im, out, savePaths);
+        } else if (indexCmd->parsed()) {
+            indexOptions.database = database;
+            indexOptions.progressBar = &err == &std::cerr && ::isatty(STDERR_FILENO) != 0;
+            IndexCatalogue(indexOptions, out, err);
+        } else if (findCmd->parsed()) {
+            findOptions.database = database;
+            FindInCatalogue(findOptions, out);
         }
         errno = 0;
         out.flush();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/catalogue_query.h"
+#include "platform/data_paths.h"
 #include "tool/curve_csv.h"
 
 #include <optional>
@@ -27,7 +29,8 @@ struct ExportOptions
 };
 void ExportSeries(const std::string &path, const ExportOptions &options, std::ostream &out);
 
-void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out);
+// `paths` carry the listeners of the save (the catalogue).
+void EvaluateSeries(const std::string &path, bool json, bool save, std::ostream &out, const DataPaths &paths = {});
 
 void WriteProtocol(const std::string &path, std::ostream &out);
 
@@ -60,6 +63,27 @@ struct ImportOptions
     std::optional<double> humidity, temperature;
     std::optional<std::string> testDate, remarks1, remarks2, testedBy;
 };
-void ImportCurve(const ImportOptions &options, std::ostream &out);
+void ImportCurve(const ImportOptions &options, std::ostream &out, const DataPaths &paths = {});
+
+// The results catalogue. `database` is --database ("" = the setting of the working directory or
+// hk240.db there).
+struct IndexCommandOptions
+{
+    std::string database;
+    std::string dir; // "" = the working directory
+    bool rebuild = false;
+    bool progressBar = false; // standard error is a terminal
+};
+void IndexCatalogue(const IndexCommandOptions &options, std::ostream &out, std::ostream &err);
+
+struct FindCommandOptions
+{
+    std::string database;
+    CatalogueFilter filter;
+    std::vector<std::string> where; // "Rm<1150", ...
+    bool csv = false;
+    bool json = false;
+};
+void FindInCatalogue(const FindCommandOptions &options, std::ostream &out);
 
 } // namespace hk240

@@ -1,1 +1,5 @@
 # Tests of this subsystem: hk240_core_test(name file...) / hk240_ui_test(name file...).
+# Every case runs on SQLite; on PostgreSQL too when HK240_TEST_POSTGRES_URI names a server.
+hk240_core_test(catalogue_test ${CMAKE_CURRENT_LIST_DIR}/catalogue_test.cpp LABELS catalogue)
+# The filters are written as designated initializers naming only the fields a case sets.
+target_compile_options(catalogue_test PRIVATE -Wno-missing-field-initializers)
