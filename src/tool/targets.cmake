@@ -13,6 +13,7 @@ add_library(hk240_tool_lib STATIC
     ${CMAKE_CURRENT_LIST_DIR}/series_io.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_views.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/trend_paint.cpp
 )
 target_include_directories(hk240_tool_lib PUBLIC src)
 # The report command paints the printed report, so the tool links the Qt half too.

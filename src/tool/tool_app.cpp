@@ -180,6 +180,16 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     CLI::Option *findJson = findCmd->add_flag("--json", findOptions.json, "JSON");
     findCsv->excludes(findJson);
 
+    TrendCommandOptions trendOptions;
+    CLI::App *trendCmd = app.add_subcommand(
+        "trend", "One result of every specimen of a material over time, with the mean and the limits mean +/- 3 s.");
+    trendCmd->add_option("result", trendOptions.result, "Result, e.g. Rp0,2 or Rm")->required();
+    trendCmd->add_option("--material", trendOptions.filter.material, "Material")->required();
+    trendCmd->add_option("--heat-number", trendOptions.filter.heatNumber, "Heat number pattern");
+    trendCmd->add_option("--from", trendOptions.filter.fromDate, "Tested on or after this day (YYYY-MM-DD)");
+    trendCmd->add_option("--to", trendOptions.filter.toDate, "Tested on or before this day (YYYY-MM-DD)");
+    trendCmd->add_option("-o,--output", trendOptions.output, "trend.pdf, trend.png or trend.csv")->required();
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -249,6 +259,9 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         } else if (findCmd->parsed()) {
             findOptions.database = database;
             FindInCatalogue(findOptions, out);
+        } else if (trendCmd->parsed()) {
+            trendOptions.database = database;
+            WriteTrend(trendOptions, out);
         }
         errno = 0;
         out.flush();

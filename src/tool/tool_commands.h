@@ -86,4 +86,15 @@ struct FindCommandOptions
 };
 void FindInCatalogue(const FindCommandOptions &options, std::ostream &out);
 
+// One result of every matching specimen over time with its mean and the limits mean +/- 3 s, painted
+// with the chart renderer (.pdf, .png) or listed (.csv).
+struct TrendCommandOptions
+{
+    std::string database;
+    std::string result;
+    CatalogueFilter filter;
+    std::string output;
+};
+void WriteTrend(const TrendCommandOptions &options, std::ostream &out);
+
 } // namespace hk240
