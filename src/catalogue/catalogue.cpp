@@ -73,6 +73,16 @@ std::string WithSlash(std::string dir)
     return dir;
 }
 
+// Absolute and normalised, without a final "/": "/a/b/" and "/a/./b" are one folder.
+std::string NormalPath(const std::string &path)
+{
+    std::error_code ec;
+    std::string p = fs::absolute(fs::path(path.empty() ? "." : path), ec).lexically_normal().string();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
 } // namespace
 
 const CatalogueResult &CatalogueResultInfo(int id)
@@ -144,11 +154,7 @@ bool StampOfFile(const std::string &path, FileStamp &stamp)
 Catalogue::Catalogue(std::unique_ptr<SqlConnection> connection, std::string name, std::string root)
     : connection_(std::move(connection)), name_(std::move(name))
 {
-    std::error_code ec;
-    fs::path absolute = fs::absolute(root.empty() ? fs::path(".") : fs::path(root), ec);
-    root_ = absolute.lexically_normal().string();
-    while (root_.size() > 1 && root_.back() == '/')
-        root_.pop_back();
+    root_ = NormalPath(root);
     CreateSchema();
 }
 
@@ -205,8 +211,7 @@ void Catalogue::CreateSchema()
 
 std::string Catalogue::FileKey(const std::string &path) const
 {
-    std::error_code ec;
-    const fs::path p = fs::absolute(fs::path(path), ec).lexically_normal();
+    const fs::path p(NormalPath(path));
     const fs::path rel = p.lexically_relative(fs::path(root_));
     if (!rel.empty() && *rel.begin() != ".." && rel != ".")
         return rel.generic_string();
@@ -346,7 +351,7 @@ IndexReport Catalogue::Index(const std::string &dir, bool rebuild, const IndexPr
     const std::string top = dir.empty() ? root_ : dir;
     const std::string topKey = FileKey(top);
     // Keys below `top`: every relative key when `top` is the root itself.
-    const bool atRoot = topKey == FileKey(root_);
+    const bool atRoot = NormalPath(top) == root_;
     const auto below = [&](const std::string &key) {
         if (atRoot)
             return !key.empty() && key[0] != '/';

@@ -223,6 +223,10 @@ TEST_P(CatalogueTest, IndexFollowsChangedAndRemovedFilesOnly)
     IndexReport again = catalogue->Index("", false);
     EXPECT_EQ(0, again.added + again.updated + again.removed);
     EXPECT_EQ(4, again.unchanged);
+    // The root named as a folder, with its slash, is the same tree.
+    again = catalogue->Index(dir_.string() + "/", false);
+    EXPECT_EQ(0, again.added + again.updated + again.removed);
+    EXPECT_EQ(4, again.unchanged);
 
     fs::remove(dir_ / "2024/04/7_2024.bin");
     std::ofstream(dir_ / "2024/03/13_2024.bin", std::ios::binary | std::ios::trunc) << "not a series";
