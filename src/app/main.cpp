@@ -2,6 +2,9 @@
 #include "app/application.h"
 #include "app/picture_panel_widget.h"
 #include "app/start_options.h"
+#include "catalogue/catalogue_listener.h"
+#include "platform/main_caption.h"
+#include "platform/message_box.h"
 #include "platform/clock.h"
 #include "platform/process_settings.h"
 #include "platform/x11_window_setup.h"
@@ -45,6 +48,19 @@ int main(int argc, char **argv)
     hk240::CTestApp::InstallPolishTranslation(app);
     // Lives until the process ends; every window works on it.
     auto state = std::make_unique<hk240::AppState>();
+    // The results catalogue hears of every save. Trouble with it is shown once (later repeats go to
+    // stderr) and never stops the workstation: the series files are what counts.
+    bool catalogueShown = false;
+    const auto reportCatalogue = [&catalogueShown](const std::string &message) {
+        std::fprintf(stderr, "hk240: %s\n", message.c_str());
+        if (catalogueShown)
+            return;
+        catalogueShown = true;
+        hk240::ShowMessage(nullptr, QStringLiteral("Katalog wyników: ") + QString::fromStdString(message),
+                           QString::fromUtf8(hk240::MainCaption), hk240::MessageIcon::Warning);
+    };
+    const auto catalogue =
+        hk240::StartCatalogueListener(state->Paths(), state->savedFileListeners, reportCatalogue);
     hk240::CTestApp testApp(*state);
     testApp.InitInstance();
     return 0;

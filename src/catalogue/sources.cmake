@@ -3,4 +3,8 @@
 list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sqlite_connection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/postgres_connection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue_query.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue_location.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/catalogue_listener.cpp
 )

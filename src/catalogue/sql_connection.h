@@ -17,15 +17,17 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>
 using SqlRow = std::vector<SqlValue>;
 
 // A failed statement or connection; what() names the database and the back end's own message.
-class SqlError : public std::runtime_error {
-  public:
+class SqlError : public std::runtime_error
+{
+public:
     using std::runtime_error::runtime_error;
 };
 
 // One connection to the catalogue's database. Statements are written once for both back ends with "?"
 // placeholders; values go only as bound parameters, never into the statement's text.
-class SqlConnection {
-  public:
+class SqlConnection
+{
+public:
     virtual ~SqlConnection() = default;
     virtual void Execute(std::string_view sql, std::span<const SqlValue> params = {}) = 0;
     virtual std::vector<SqlRow> Query(std::string_view sql, std::span<const SqlValue> params = {}) = 0;

@@ -19,6 +19,9 @@ struct DataPaths
     std::string Calibration() const { return Resolve("hk240.par"); }
     std::string RecentList() const { return Resolve("hk240.num"); }
     std::string Colours() const { return Resolve("hk240.kol"); }
+    // The results catalogue (SQLite) and the one-line setting that points it at a server instead.
+    std::string Catalogue() const { return Resolve("hk240.db"); }
+    std::string CatalogueSetting() const { return Resolve("hk240-catalogue.conf"); }
     // A stored path (series file, protocol) as it is opened: absolute paths stay, relative ones are
     // taken from the working directory. With the current directory the path comes back unchanged.
     std::string Resolve(std::string_view path) const;

@@ -2,6 +2,7 @@
 #include "platform/data_paths.h"
 #include "platform/print_target.h"
 #include "reports/report_paint.h"
+#include "tool/gui_application.h"
 #include "tool/output_guard.h"
 #include "tool/series_io.h"
 #include "tool/tool_commands.h"
@@ -27,6 +28,8 @@ void DropToolkitNotes(QtMsgType type, const QMessageLogContext &, const QString 
         std::fprintf(stderr, "hk240-tool: %s\n", qPrintable(message));
 }
 
+} // namespace
+
 // Fonts and the PDF writer need a GUI application; without a display it runs on the offscreen
 // platform.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication()
@@ -43,8 +46,6 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
     std::setlocale(LC_NUMERIC, "C");
     return app;
 }
-
-} // namespace
 
 void WriteReportPdf(const std::string &path, const ReportCommandOptions &options, std::ostream &out)
 {

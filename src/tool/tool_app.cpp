@@ -1,5 +1,6 @@
 #include "tool/tool_app.h"
 
+#include "catalogue/catalogue_listener.h"
 #include "channels/channel_calibration.h"
 #include "series/series_journal.h"
 #include "tool/curve_file_options.h"
@@ -9,7 +10,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace hk240 {
 
@@ -38,6 +41,12 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     app.require_subcommand(1);
 
     std::string seriesPath;
+    std::string database;
+    app.add_option("--database", database,
+                   "Results catalogue: a postgresql:// URI or an SQLite file (default: the line database=URI of "
+                   "hk240-catalogue.conf, else hk240.db in the working directory)");
+    // --database may follow the command's name too.
+    app.fallthrough();
 
     CLI::App *show = app.add_subcommand("show", "Print the series header and the results table of its specimens.");
     show->add_option("file", seriesPath, "Series file (.bin)")->required();
@@ -133,6 +142,39 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     importCmd->add_option("--calibration", im.calibrationPath,
                        "Channel resolutions and ranges from this hk240.par instead of the built-in defaults");
 
+    IndexCommandOptions indexOptions;
+    CLI::App *indexCmd = app.add_subcommand(
+        "index", "Bring the results catalogue in step with the series files below DIR (default: the working "
+                 "directory); only files whose size or time changed are read again.");
+    indexCmd->add_option("dir", indexOptions.dir, "Root of the year/month tree");
+    indexCmd->add_flag("--rebuild", indexOptions.rebuild,
+                       "Drop the rows below DIR and read every file again (a damaged SQLite catalogue is kept "
+                       "aside as hk240.db.damaged-N)");
+
+    FindCommandOptions findOptions;
+    CLI::App *findCmd = app.add_subcommand(
+        "find", "List specimens of the results catalogue. Texts match without regard to case; * and ? are "
+                "wildcards.");
+    findCmd->add_option("--material", findOptions.filter.material, "Material");
+    findCmd->add_option("--heat-number", findOptions.filter.heatNumber, "Heat number, e.g. \"12/*\"");
+    findCmd->add_option("--designation", findOptions.filter.designation, "Specimen designation");
+    findCmd->add_option("--from", findOptions.filter.fromDate, "Tested on or after this day (YYYY-MM-DD)");
+    findCmd->add_option("--to", findOptions.filter.toDate, "Tested on or before this day (YYYY-MM-DD)");
+    findCmd->add_option("--where", findOptions.where, "A bound on a result, e.g. \"Rm<1150\" (repeatable)");
+    CLI::Option *findCsv = findCmd->add_flag("--csv", findOptions.csv, "CSV with one header line");
+    CLI::Option *findJson = findCmd->add_flag("--json", findOptions.json, "JSON");
+    findCsv->excludes(findJson);
+
+    TrendCommandOptions trendOptions;
+    CLI::App *trendCmd = app.add_subcommand(
+        "trend", "One result of every specimen of a material over time, with the mean and the limits mean +/- 3 s.");
+    trendCmd->add_option("result", trendOptions.result, "Result, e.g. Rp0,2 or Rm")->required();
+    trendCmd->add_option("--material", trendOptions.filter.material, "Material")->required();
+    trendCmd->add_option("--heat-number", trendOptions.filter.heatNumber, "Heat number pattern");
+    trendCmd->add_option("--from", trendOptions.filter.fromDate, "Tested on or after this day (YYYY-MM-DD)");
+    trendCmd->add_option("--to", trendOptions.filter.toDate, "Tested on or before this day (YYYY-MM-DD)");
+    trendCmd->add_option("-o,--output", trendOptions.output, "trend.pdf, trend.png or trend.csv")->required();
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -148,13 +190,22 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     }
 
     // A change the journal could not record is told on stderr; the exit status stays that of the save,
-    // which did happen, so that a script does not write the series a second time.
+    // which did happen, so that a script does not write the series a second time. Saves also tell the
+    // catalogue; a catalogue that cannot be opened or updated is reported, never fatal.
     SeriesJournal journal([&user] { return user.empty() ? SystemUserName() : user; }, "hk240-tool",
                           [&err](const JournalFailure &failure) {
                               err << "hk240-tool: " << JournalFailureText(failure) << "\n";
                           });
+    SavedFileListeners listeners;
+    listeners.Add(journal);
+    std::unique_ptr<CatalogueListener> catalogue;
     DataPaths paths;
-    paths.savedFiles = &journal;
+    paths.savedFiles = &listeners;
+    const auto listenForSaves = [&] {
+        catalogue = StartCatalogueListener(
+            paths, listeners, [&err](const std::string &message) { err << "hk240-tool: " << message << "\n"; },
+            database);
+    };
 
     int status = 0;
     try {
@@ -165,6 +216,8 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                 throw ToolError("export: choose --json or --csv");
             ExportSeries(seriesPath, exportOptions, out);
         } else if (evaluate->parsed()) {
+            if (evaluateSave)
+                listenForSaves();
             EvaluateSeries(seriesPath, evaluateJson, evaluateSave, paths, out);
         } else if (history->parsed()) {
             status = ShowHistory(seriesPath, out, err);
@@ -192,7 +245,18 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             im.remarks1 = IfGiven(oRemarks1, remarks1);
             im.remarks2 = IfGiven(oRemarks2, remarks2);
             im.testedBy = IfGiven(oTestedBy, testedBy);
+            listenForSaves();
             ImportCurve(im, paths, out);
+        } else if (indexCmd->parsed()) {
+            indexOptions.database = database;
+            indexOptions.progressBar = &err == &std::cerr && ::isatty(STDERR_FILENO) != 0;
+            IndexCatalogue(indexOptions, out, err);
+        } else if (findCmd->parsed()) {
+            findOptions.database = database;
+            FindInCatalogue(findOptions, out);
+        } else if (trendCmd->parsed()) {
+            trendOptions.database = database;
+            WriteTrend(trendOptions, out);
         }
         errno = 0;
         out.flush();

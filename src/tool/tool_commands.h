@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/catalogue_query.h"
 #include "platform/data_paths.h"
 #include "series/curve_csv.h"
 
@@ -69,5 +70,36 @@ struct ImportOptions
     std::optional<std::string> testDate, remarks1, remarks2, testedBy;
 };
 void ImportCurve(const ImportOptions &options, const DataPaths &paths, std::ostream &out);
+// The results catalogue. `database` is --database ("" = the setting of the working directory or
+// hk240.db there).
+struct IndexCommandOptions
+{
+    std::string database;
+    std::string dir; // "" = the working directory
+    bool rebuild = false;
+    bool progressBar = false; // standard error is a terminal
+};
+void IndexCatalogue(const IndexCommandOptions &options, std::ostream &out, std::ostream &err);
+
+struct FindCommandOptions
+{
+    std::string database;
+    CatalogueFilter filter;
+    std::vector<std::string> where; // "Rm<1150", ...
+    bool csv = false;
+    bool json = false;
+};
+void FindInCatalogue(const FindCommandOptions &options, std::ostream &out);
+
+// One result of every matching specimen over time with its mean and the limits mean +/- 3 s, painted
+// with the chart renderer (.pdf, .png) or listed (.csv).
+struct TrendCommandOptions
+{
+    std::string database;
+    std::string result;
+    CatalogueFilter filter;
+    std::string output;
+};
+void WriteTrend(const TrendCommandOptions &options, std::ostream &out);
 
 } // namespace hk240

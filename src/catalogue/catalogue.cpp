@@ -1,0 +1,445 @@
+#include "catalogue/catalogue.h"
+
+#include "evaluation/iso_results.h"
+#include "platform/cp1250.h"
+#include "platform/numbers.h"
+#include "series/archive.h"
+#include "series/results_table.h"
+#include "series/sample_entry.h"
+#include "series/series_file.h"
+#include "series/series_statistics.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace hk240 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr CatalogueResult Results[CatalogueResultCount] = {
+    {"Ax", "ax", "%"},        {"Fm", "fm", "kN"},         {"Fp0,05", "fp005", "kN"},
+    {"Fp0,2", "fp02", "kN"},  {"Fp1", "fp1", "kN"},       {"E", "modulus_e", "GPa"},
+    {"Rm", "rm", "MPa"},      {"Rp0,05", "rp005", "MPa"}, {"Rp0,2", "rp02", "MPa"},
+    {"Rp1", "rp1", "MPa"},    {"FeH", "feh", "kN"},       {"ReH", "reh", "MPa"},
+    {"Ae", "ae", "%"},        {"FeL", "fel", "kN"},       {"ReL", "rel", "MPa"},
+    {"Agt", "agt", "%"},      {"Ag", "ag", "%"},          {"At", "at_total", "%"},
+    {"A", "a_fracture", "%"}, {"Ft0,5", "ft05", "kN"},    {"Rt0,5", "rt05", "MPa"},
+};
+
+// The series identity and the specimen's own fields, in the order of the insert.
+constexpr const char *SpecimenColumns[] = {
+    "file_path",  "specimen", "file_size",      "file_mtime", "heat_number", "test_number", "test_date",
+    "test_day",   "material", "characteristic", "tested_by",  "designation", "shape",       "dimension1",
+    "dimension2", "area",     "gauge_length",   "in_report",  "broken",
+};
+
+// Letters and digits only, lower case: "Rp0,2" and "rp0.2" meet as "rp02".
+std::string Folded(std::string_view name)
+{
+    std::string out;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+SqlValue Text(std::string_view cp1250)
+{
+    return Cp1250ToUtf8(cp1250);
+}
+
+// A dimension or result of 0 was not given or not determined.
+SqlValue Measured(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return std::monostate{};
+    return value;
+}
+
+std::string WithSlash(std::string dir)
+{
+    if (dir.empty())
+        return "./";
+    if (dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+// Absolute and normalised, without a final "/": "/a/b/" and "/a/./b" are one folder.
+std::string NormalPath(const std::string &path)
+{
+    std::error_code ec;
+    std::string p = fs::absolute(fs::path(path.empty() ? "." : path), ec).lexically_normal().string();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+} // namespace
+
+const CatalogueResult &CatalogueResultInfo(int id)
+{
+    return Results[id >= 0 && id < CatalogueResultCount ? id : 0];
+}
+
+int FindCatalogueResult(std::string_view name)
+{
+    const std::string folded = Folded(name);
+    if (folded.empty())
+        return -1;
+    for (int k = 0; k < CatalogueResultCount; ++k)
+        if (Folded(Results[k].name) == folded || Folded(Results[k].column) == folded)
+            return k;
+    return -1;
+}
+
+CatalogueValues SpecimenResults(const SeriesData &series, const SampleRecord &sample)
+{
+    const auto shown = StatisticsValues(series, sample);
+    const DerivedValues derived = DeriveValues(sample);
+    const IsoResults iso = IsoResultsOf(series, sample);
+    std::array<double, CatalogueResultCount> v{};
+    v[CatAx] = shown[AxStatistics];
+    v[CatFm] = shown[FmStatistics];
+    v[CatFp005] = shown[Fp005Statistics];
+    v[CatFp02] = shown[Fp02Statistics];
+    v[CatFp1] = shown[Fp1Statistics];
+    v[CatE] = shown[ModulusStatistics];
+    v[CatRm] = shown[RmStatistics];
+    v[CatRp005] = shown[Rp005Statistics];
+    v[CatRp02] = shown[Rp02Statistics];
+    v[CatRp1] = shown[Rp1Statistics];
+    v[CatFeH] = derived.feh;
+    v[CatReH] = derived.reh;
+    v[CatAe] = sample.aeEnd != 0.0 ? RoundToHundredth(derived.ae) : 0.0;
+    v[CatFeL] = iso.forceL;
+    v[CatReL] = shown[ReLStatistics];
+    v[CatAgt] = shown[AgtStatistics];
+    v[CatAg] = shown[AgStatistics];
+    v[CatAt] = shown[AtStatistics];
+    v[CatA] = shown[AStatistics];
+    v[CatFt05] = iso.forceT05;
+    v[CatRt05] = shown[Rt05Statistics];
+    CatalogueValues out;
+    for (int k = 0; k < CatalogueResultCount; ++k)
+        if (v[k] != 0.0 && std::isfinite(v[k]))
+            out[k] = v[k];
+    return out;
+}
+
+bool StampOfFile(const std::string &path, FileStamp &stamp)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+Catalogue::Catalogue(std::unique_ptr<SqlConnection> connection, std::string name, std::string root)
+    : connection_(std::move(connection)), name_(std::move(name))
+{
+    root_ = NormalPath(root);
+    CreateSchema();
+}
+
+void Catalogue::Fail(const std::string &what, const std::exception &e) const
+{
+    throw CatalogueError(name_ + ": " + what + ": " + e.what());
+}
+
+void Catalogue::CreateSchema()
+{
+    SqlConnection &db = *connection_;
+    try {
+        db.Begin();
+        db.Execute("CREATE TABLE IF NOT EXISTS catalogue_schema (version BIGINT NOT NULL)");
+        const auto rows = db.Query("SELECT max(version) FROM catalogue_schema");
+        const std::int64_t *found = rows.empty() ? nullptr : std::get_if<std::int64_t>(&rows[0][0]);
+        if (found != nullptr && *found > CatalogueSchemaVersion) {
+            db.Rollback();
+            throw CatalogueError(name_ +
+                                 ": the catalogue was written by a later version of the program (schema " +
+                                 std::to_string(*found) + ", this program knows " +
+                                 std::to_string(CatalogueSchemaVersion) + "); it is left as it is");
+        }
+        db.Execute(
+            "CREATE TABLE IF NOT EXISTS series_files (file_path TEXT PRIMARY KEY, file_size BIGINT NOT NULL, "
+            "file_mtime BIGINT NOT NULL, specimen_count BIGINT NOT NULL)");
+        std::string specimens =
+            "CREATE TABLE IF NOT EXISTS specimens (file_path TEXT NOT NULL, specimen BIGINT NOT "
+            "NULL, file_size BIGINT, file_mtime BIGINT, heat_number TEXT, test_number TEXT, "
+            "test_date TEXT, test_day TEXT, material TEXT, characteristic TEXT, tested_by TEXT, "
+            "designation TEXT, shape BIGINT, dimension1 DOUBLE PRECISION, dimension2 DOUBLE "
+            "PRECISION, area DOUBLE PRECISION, gauge_length DOUBLE PRECISION, in_report BIGINT, "
+            "broken BIGINT";
+        for (const CatalogueResult &r : Results)
+            specimens += std::string(", ") + r.column + " DOUBLE PRECISION";
+        specimens += ", PRIMARY KEY (file_path, specimen))";
+        db.Execute(specimens);
+        // The common filters: material and date, heat number, date alone.
+        db.Execute("CREATE INDEX IF NOT EXISTS specimens_material_day ON specimens (material, test_day)");
+        db.Execute("CREATE INDEX IF NOT EXISTS specimens_day ON specimens (test_day)");
+        db.Execute("CREATE INDEX IF NOT EXISTS specimens_heat ON specimens (heat_number)");
+        if (found == nullptr) {
+            const SqlValue version[] = {CatalogueSchemaVersion};
+            db.Execute("INSERT INTO catalogue_schema (version) VALUES (?)", version);
+        }
+        db.Commit();
+    } catch (const CatalogueError &) {
+        throw;
+    } catch (const std::exception &e) {
+        db.Rollback();
+        Fail("cannot open the catalogue", e);
+    }
+}
+
+std::string Catalogue::FileKey(const std::string &path) const
+{
+    const fs::path p(NormalPath(path));
+    const fs::path rel = p.lexically_relative(fs::path(root_));
+    if (!rel.empty() && *rel.begin() != ".." && rel != ".")
+        return rel.generic_string();
+    return p.string();
+}
+
+std::string Catalogue::FilePath(const std::string &key) const
+{
+    if (!key.empty() && key[0] == '/')
+        return key;
+    return root_ + "/" + key;
+}
+
+void Catalogue::DeleteRows(const std::string &key)
+{
+    const SqlValue params[] = {key};
+    connection_->Execute("DELETE FROM specimens WHERE file_path = ?", params);
+    connection_->Execute("DELETE FROM series_files WHERE file_path = ?", params);
+}
+
+void Catalogue::WriteRows(const std::string &key, const FileStamp &stamp, const SeriesData &series)
+{
+    DeleteRows(key);
+    const int count = ShownSampleCount(series);
+    {
+        const SqlValue params[] = {key, stamp.size, stamp.mtime, static_cast<std::int64_t>(count)};
+        connection_->Execute(
+            "INSERT INTO series_files (file_path, file_size, file_mtime, specimen_count) VALUES (?, ?, ?, ?)",
+            params);
+    }
+    static const std::string insert = [] {
+        std::string columns, marks;
+        for (const char *c : SpecimenColumns) {
+            columns += (columns.empty() ? "" : ", ") + std::string(c);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        for (const CatalogueResult &r : Results) {
+            columns += std::string(", ") + r.column;
+            marks += ", ?";
+        }
+        return "INSERT INTO specimens (" + columns + ") VALUES (" + marks + ")";
+    }();
+    const std::string_view testDate = GetText(series.testDate);
+    std::vector<SqlValue> row;
+    for (int k = 0; k < count; ++k) {
+        const SampleRecord &s = series.samples[k];
+        const CatalogueValues values = SpecimenResults(series, s);
+        const IsoResults iso = IsoResultsOf(series, s);
+        row.clear();
+        row.emplace_back(key);
+        row.emplace_back(static_cast<std::int64_t>(k + 1));
+        row.emplace_back(stamp.size);
+        row.emplace_back(stamp.mtime);
+        row.push_back(Text(GetText(series.heatNumber)));
+        row.push_back(Text(GetText(series.testNumber)));
+        row.push_back(Text(testDate));
+        row.push_back(IsTestDateText(testDate) ? SqlValue(std::string(testDate))
+                                               : SqlValue(std::monostate{}));
+        row.push_back(Text(GetText(series.material)));
+        row.push_back(Text(GetText(series.characteristic)));
+        row.push_back(Text(GetText(series.testedBy)));
+        row.push_back(Text(GetText(s.designation)));
+        row.emplace_back(static_cast<std::int64_t>(series.crossSectionShape));
+        row.push_back(Measured(s.dimension1));
+        row.push_back(Measured(s.dimension2));
+        row.push_back(Measured(s.area));
+        row.push_back(Measured(s.gaugeLength));
+        row.emplace_back(static_cast<std::int64_t>(s.inReport != 0 ? 1 : 0));
+        row.emplace_back(static_cast<std::int64_t>(iso.broken ? 1 : 0));
+        for (const std::optional<double> &v : values)
+            row.push_back(v ? SqlValue(*v) : SqlValue(std::monostate{}));
+        connection_->Execute(insert, row);
+    }
+}
+
+void Catalogue::ReplaceSeries(const std::string &key, const FileStamp &stamp, const SeriesData &series)
+{
+    try {
+        connection_->Begin();
+        WriteRows(key, stamp, series);
+        connection_->Commit();
+    } catch (const std::exception &e) {
+        connection_->Rollback();
+        Fail(key, e);
+    }
+}
+
+void Catalogue::RemoveFile(const std::string &key)
+{
+    try {
+        connection_->Begin();
+        DeleteRows(key);
+        connection_->Commit();
+    } catch (const std::exception &e) {
+        connection_->Rollback();
+        Fail(key, e);
+    }
+}
+
+namespace {
+
+// Loads a series file for the catalogue; `reason` tells why not.
+bool ReadSeriesFile(SeriesData &series, const std::string &path, FileStamp &stamp, std::string &reason)
+{
+    errno = 0;
+    if (!StampOfFile(path, stamp)) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    // LoadSeries keeps the path in the record (at most 256 bytes): a short name serves as well.
+    const fs::path p(path);
+    const DataPaths paths{WithSlash(p.parent_path().string())};
+    if (LoadSeries(series, p.filename().string(), paths) != 0) {
+        reason = "not a readable series file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Catalogue::UpdateFile(const std::string &path)
+{
+    const std::string key = FileKey(path);
+    auto series = std::make_unique<SeriesData>();
+    FileStamp stamp;
+    std::string reason;
+    if (!ReadSeriesFile(*series, FilePath(key), stamp, reason)) {
+        RemoveFile(key);
+        throw CatalogueError(name_ + ": " + path + ": " + reason);
+    }
+    ReplaceSeries(key, stamp, *series);
+}
+
+IndexReport Catalogue::Index(const std::string &dir, bool rebuild, const IndexProgress &progress)
+{
+    const std::string top = dir.empty() ? root_ : dir;
+    const std::string topKey = FileKey(top);
+    // Keys below `top`: every relative key when `top` is the root itself.
+    const bool atRoot = NormalPath(top) == root_;
+    const auto below = [&](const std::string &key) {
+        if (atRoot)
+            return !key.empty() && key[0] != '/';
+        return key.size() > topKey.size() && key.compare(0, topKey.size(), topKey) == 0 &&
+               key[topKey.size()] == '/';
+    };
+
+    std::vector<std::string> keys;
+    const std::string walkRoot = WithSlash(top);
+    for (const std::string &year : ListArchiveYears(walkRoot))
+        for (const int month : ListArchiveMonths(walkRoot, year))
+            for (const ArchiveHeat &heat : ListArchiveHeats(walkRoot, year, month)) {
+                // A companion keeps an original that was altered since: the results are its series'.
+                if (IsCompanionFile(heat.fileName))
+                    continue;
+                keys.push_back(FileKey(walkRoot + ArchiveRelativePath(year, month, heat.fileName)));
+            }
+
+    IndexReport report;
+    std::map<std::string, FileStamp> known;
+    try {
+        for (const SqlRow &row :
+             connection_->Query("SELECT file_path, file_size, file_mtime FROM series_files")) {
+            const auto *key = std::get_if<std::string>(&row[0]);
+            const auto *size = std::get_if<std::int64_t>(&row[1]);
+            const auto *mtime = std::get_if<std::int64_t>(&row[2]);
+            if (key != nullptr && size != nullptr && mtime != nullptr && below(*key))
+                known[*key] = FileStamp{*size, *mtime};
+        }
+        if (rebuild) {
+            connection_->Begin();
+            for (const auto &[key, stamp] : known)
+                DeleteRows(key);
+            // Rows of files the file table lost track of, below `top` too.
+            for (const SqlRow &row : connection_->Query("SELECT DISTINCT file_path FROM specimens"))
+                if (const auto *key = std::get_if<std::string>(&row[0]); key != nullptr && below(*key))
+                    DeleteRows(*key);
+            connection_->Commit();
+            known.clear();
+        }
+    } catch (const std::exception &e) {
+        connection_->Rollback();
+        Fail("cannot index " + top, e);
+    }
+
+    auto series = std::make_unique<SeriesData>();
+    // Many files to a transaction: one commit per file would cost more than reading it.
+    constexpr std::size_t Batch = 200;
+    std::size_t done = 0;
+    try {
+        connection_->Begin();
+        for (const std::string &key : keys) {
+            if (done > 0 && done % Batch == 0) {
+                connection_->Commit();
+                connection_->Begin();
+            }
+            const auto old = known.find(key);
+            FileStamp stamp;
+            const std::string path = FilePath(key);
+            if (old != known.end() && StampOfFile(path, stamp) && stamp == old->second) {
+                ++report.unchanged;
+            } else {
+                std::string reason;
+                if (ReadSeriesFile(*series, path, stamp, reason)) {
+                    WriteRows(key, stamp, *series);
+                    report.specimens += ShownSampleCount(*series);
+                    ++(old == known.end() ? report.added : report.updated);
+                } else {
+                    DeleteRows(key);
+                    report.unreadable.emplace_back(path, reason);
+                }
+            }
+            if (old != known.end())
+                known.erase(old);
+            ++done;
+            if (progress)
+                progress(done, keys.size());
+        }
+        for (const auto &[key, stamp] : known) {
+            DeleteRows(key);
+            ++report.removed;
+        }
+        connection_->Commit();
+    } catch (const std::exception &e) {
+        connection_->Rollback();
+        Fail("cannot index " + top, e);
+    }
+    return report;
+}
+
+} // namespace hk240
