@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_location.h"
 #include "charts/chart_geometry.h"
-#include "charts/chart_renderer.h"
+#include "charts/chart_paint.h"
 #include "platform/file_io.h"
 #include "tool/gui_application.h"
 #include "tool/output_guard.h"
