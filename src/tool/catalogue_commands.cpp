@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_location.h"
 #include "platform/numbers.h"
+#include "tool/csv_text.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_error.h"
 
@@ -47,27 +48,6 @@ std::string TableNumber(int result, const std::optional<double> &value)
     const std::string unit = CatalogueResultInfo(result).unit;
     const char *format = unit == "kN" ? "%.03lf" : unit == "%" ? "%.02lf" : "%.01lf";
     return FormatNumber(format, *value);
-}
-
-// The shortest text that reads back as the same double, with a decimal point.
-std::string PlainNumber(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::string CsvText(const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
 }
 
 void WriteTable(const std::vector<CatalogueRow> &rows, const std::vector<int> &results, std::ostream &out)

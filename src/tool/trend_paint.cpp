@@ -2,6 +2,7 @@
 #include "charts/chart_geometry.h"
 #include "charts/chart_paint.h"
 #include "platform/file_io.h"
+#include "tool/csv_text.h"
 #include "tool/gui_application.h"
 #include "tool/output_guard.h"
 #include "tool/tool_commands.h"
@@ -32,26 +33,6 @@ bool EndsWith(const std::string &text, const char *suffix)
         if (std::tolower(static_cast<unsigned char>(text[text.size() - n + k])) != suffix[k])
             return false;
     return true;
-}
-
-std::string PlainNumber(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::string CsvText(const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
 }
 
 std::string TrendCsv(const Trend &trend)
