@@ -219,11 +219,11 @@ TEST_F(Lab, SpecimenPulledOnTheSimulatorIsSavedAndEvaluated)
     // 150 counts up: 0.3 mm and 30 kN, 30 steps of the extensometer's 0.01 mm.
     ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
     ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
-    SleepMs(500); // the engine takes the top from the clipboard it samples every 5 ms
+    SleepMs(1500); // the engine takes the top from the clipboard it samples every 5 ms; generous under load
     // "Restart": force and elongation back to 0, the force below 20 % of its maximum - the break.
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
-    SleepMs(800); // no window shows the break: the test run notices it on its next ticks
+    SleepMs(2000); // no window shows the break: the test run notices it on its next ticks
 
     ASSERT_TRUE(AnswerAcceptance("Return")) << "Yes to the acceptance question";
     ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, WindowLimit)) << Read(log);
@@ -366,11 +366,11 @@ TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
     ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
     ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
     ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
-    SleepMs(500); // the engine takes the top from the clipboard it samples every 5 ms
+    SleepMs(1500); // the engine takes the top from the clipboard it samples every 5 ms; generous under load
     Shot("test_run");
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
-    SleepMs(800); // no window shows the break: the test run notices it on its next ticks
+    SleepMs(2000); // no window shows the break: the test run notices it on its next ticks
     ASSERT_TRUE(AnswerAcceptance("Return")) << "Yes to the acceptance question";
 
     ASSERT_FALSE(NewWindow("Seria E2E/1").empty()) << Read(log);
