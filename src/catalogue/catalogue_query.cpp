@@ -48,6 +48,48 @@ std::optional<double> NumberOf(const SqlValue &v)
     return std::nullopt;
 }
 
+// The least text above every text starting with `prefix`: its last character's successor, so that the
+// bound stays valid UTF-8 (byte order is code point order there); empty when there is none.
+std::string PrefixUpperBound(std::string prefix)
+{
+    while (!prefix.empty()) {
+        size_t start = prefix.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(prefix[start]) & 0xC0) == 0x80)
+            --start;
+        const auto lead = static_cast<unsigned char>(prefix[start]);
+        const size_t length = prefix.size() - start;
+        const size_t expected = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (expected != length)
+            return {}; // not UTF-8: no range, LIKE alone decides
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = start + 1; k < prefix.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(prefix[k]) & 0x3F);
+        prefix.resize(start);
+        ++c;
+        if (c == 0xD800)
+            c = 0xE000;
+        if (c > 0x10FFFF)
+            continue; // the last character has no successor: the one before it gets one
+        if (c < 0x80) {
+            prefix += static_cast<char>(c);
+        } else if (c < 0x800) {
+            prefix += static_cast<char>(0xC0 | (c >> 6));
+            prefix += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            prefix += static_cast<char>(0xE0 | (c >> 12));
+            prefix += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            prefix += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            prefix += static_cast<char>(0xF0 | (c >> 18));
+            prefix += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            prefix += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            prefix += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return prefix;
+    }
+    return {};
+}
+
 // The WHERE clause of `filter` and its parameters.
 std::string WhereClause(const CatalogueFilter &f, std::vector<SqlValue> &params)
 {
@@ -55,11 +97,30 @@ std::string WhereClause(const CatalogueFilter &f, std::vector<SqlValue> &params)
     const auto add = [&](const std::string &condition) {
         where += (where.empty() ? " WHERE " : " AND ") + condition;
     };
+    // On the folded keys: "=" for a whole text, a range for a prefix, both able to use an index; LIKE
+    // stays the final check of a pattern.
     const auto like = [&](const char *column, const std::string &text) {
         if (text.empty())
             return;
-        add(std::string("lower(") + column + ") LIKE lower(?) ESCAPE '\\'");
-        params.emplace_back(LikePattern(text));
+        const std::string key = CatalogueKey(text);
+        const std::string keyColumn = std::string(column) + "_key";
+        const size_t wildcard = key.find_first_of("*?");
+        if (wildcard == std::string::npos) {
+            add(keyColumn + " = ?");
+            params.emplace_back(key);
+            return;
+        }
+        const std::string prefix = key.substr(0, wildcard);
+        if (const std::string bound = PrefixUpperBound(prefix); !bound.empty()) {
+            add(keyColumn + " >= ? AND " + keyColumn + " < ?");
+            params.emplace_back(prefix);
+            params.emplace_back(bound);
+        } else if (!prefix.empty()) {
+            add(keyColumn + " >= ?");
+            params.emplace_back(prefix);
+        }
+        add(keyColumn + " LIKE ? ESCAPE '\\'");
+        params.emplace_back(LikePattern(key));
     };
     like("material", f.material);
     like("heat_number", f.heatNumber);
