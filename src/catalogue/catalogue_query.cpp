@@ -39,6 +39,12 @@ std::string TextOf(const SqlValue &v)
     return s != nullptr ? *s : std::string();
 }
 
+std::string TakeText(SqlValue &v)
+{
+    auto *s = std::get_if<std::string>(&v);
+    return s != nullptr ? std::move(*s) : std::string();
+}
+
 std::optional<double> NumberOf(const SqlValue &v)
 {
     if (const auto *d = std::get_if<double>(&v))
@@ -213,21 +219,23 @@ std::vector<CatalogueRow> FindSpecimens(SqlConnection &db, const CatalogueFilter
     std::vector<SqlValue> params;
     sql += WhereClause(filter, params);
     sql += " ORDER BY test_day, file_path, specimen";
-    std::vector<CatalogueRow> rows;
-    for (const SqlRow &r : db.Query(sql, params)) {
-        CatalogueRow row;
-        row.filePath = TextOf(r[0]);
+    std::vector<SqlRow> found = db.Query(sql, params);
+    // Thousands of rows of some hundred bytes: grown step by step, the copies cost as much as the search.
+    std::vector<CatalogueRow> rows(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        SqlRow &r = found[i];
+        CatalogueRow &row = rows[i];
+        row.filePath = TakeText(r[0]);
         row.specimen = static_cast<int>(NumberOf(r[1]).value_or(0));
-        row.heatNumber = TextOf(r[2]);
-        row.testNumber = TextOf(r[3]);
-        row.testDate = TextOf(r[4]);
-        row.material = TextOf(r[5]);
-        row.characteristic = TextOf(r[6]);
-        row.testedBy = TextOf(r[7]);
-        row.designation = TextOf(r[8]);
+        row.heatNumber = TakeText(r[2]);
+        row.testNumber = TakeText(r[3]);
+        row.testDate = TakeText(r[4]);
+        row.material = TakeText(r[5]);
+        row.characteristic = TakeText(r[6]);
+        row.testedBy = TakeText(r[7]);
+        row.designation = TakeText(r[8]);
         for (int k = 0; k < CatalogueResultCount; ++k)
             row.results[k] = NumberOf(r[9 + k]);
-        rows.push_back(std::move(row));
     }
     return rows;
 }
