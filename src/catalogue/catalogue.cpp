@@ -289,18 +289,19 @@ void Catalogue::AddKeyColumns()
     // The indexes on the raw texts gave way to those on the keys.
     db.Execute("DROP INDEX IF EXISTS specimens_material_day");
     db.Execute("DROP INDEX IF EXISTS specimens_heat");
-    for (const char *c : KeyedColumns) {
-        const std::string column(c);
-        db.Execute("ALTER TABLE specimens ADD COLUMN " + column + "_key " + KeyType(db));
-        // Few distinct texts: one update each keeps the rows without reading the files again.
-        for (const SqlRow &row :
-             db.Query("SELECT DISTINCT " + column + " FROM specimens WHERE " + column + " IS NOT NULL")) {
-            const auto *text = std::get_if<std::string>(&row[0]);
-            if (text == nullptr)
-                continue;
-            const SqlValue params[] = {CatalogueKey(*text), *text};
-            db.Execute("UPDATE specimens SET " + column + "_key = ? WHERE " + column + " = ?", params);
-        }
+    for (const char *c : KeyedColumns)
+        db.Execute(std::string("ALTER TABLE specimens ADD COLUMN ") + c + "_key " + KeyType(db));
+    // Row by row through the primary key: designations may be as many as the rows.
+    for (const SqlRow &row :
+         db.Query("SELECT file_path, specimen, material, heat_number, designation FROM specimens")) {
+        const auto key = [&](int k) -> SqlValue {
+            const auto *text = std::get_if<std::string>(&row[k]);
+            return text != nullptr ? SqlValue(CatalogueKey(*text)) : SqlValue(std::monostate{});
+        };
+        const SqlValue params[] = {key(2), key(3), key(4), row[0], row[1]};
+        db.Execute("UPDATE specimens SET material_key = ?, heat_number_key = ?, designation_key = ? "
+                   "WHERE file_path = ? AND specimen = ?",
+                   params);
     }
 }
 
