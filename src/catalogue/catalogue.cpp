@@ -56,6 +56,46 @@ SqlValue Text(std::string_view cp1250)
     return Cp1250ToUtf8(cp1250);
 }
 
+// The texts searched on, each with its folded key column beside it.
+constexpr const char *KeyedColumns[] = {"material", "heat_number", "designation"};
+
+// The lower-case letter of a code point, for the ranges CatalogueKey folds.
+char32_t LowerLetter(char32_t c)
+{
+    if (c >= U'A' && c <= U'Z')
+        return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) // Latin-1 capitals, without the multiplication sign
+        return c + 0x20;
+    // Latin Extended-A pairs capital and small: even capitals up to U+0137 and from U+014A, odd ones
+    // between (Ĺ, Ľ, Ł, Ń ...) and from U+0179 (Ź, Ż, Ž).
+    if ((c >= 0x100 && c <= 0x137 && c % 2 == 0 && c != 0x130) || (c >= 0x139 && c <= 0x148 && c % 2 == 1) ||
+        (c >= 0x14A && c <= 0x177 && c % 2 == 0) || (c >= 0x179 && c <= 0x17E && c % 2 == 1))
+        return c + 1;
+    if (c == 0x178) // Ÿ
+        return 0xFF;
+    return c;
+}
+
+// Keys compare byte by byte on both back ends, as the prefix ranges of a search assume.
+std::string KeyType(const SqlConnection &db)
+{
+    return db.Dialect() == "postgresql" ? "TEXT COLLATE \"C\"" : "TEXT";
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 // A dimension or result of 0 was not given or not determined.
 SqlValue Measured(double value)
 {
@@ -84,6 +124,33 @@ std::string NormalPath(const std::string &path)
 }
 
 } // namespace
+
+std::string CatalogueKey(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(LowerLetter(b));
+            ++i;
+            continue;
+        }
+        // Only two-byte sequences hold letters that fold; everything else is copied byte for byte.
+        if ((b & 0xE0) == 0xC0 && i + 1 < utf8.size() &&
+            (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            const char32_t c = (static_cast<char32_t>(b & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+            if (c >= 0x80) {
+                AppendUtf8(out, LowerLetter(c));
+                i += 2;
+                continue;
+            }
+        }
+        out += utf8[i];
+        ++i;
+    }
+    return out;
+}
 
 const CatalogueResult &CatalogueResultInfo(int id)
 {
@@ -188,24 +255,53 @@ void Catalogue::CreateSchema()
             "designation TEXT, shape BIGINT, dimension1 DOUBLE PRECISION, dimension2 DOUBLE "
             "PRECISION, area DOUBLE PRECISION, gauge_length DOUBLE PRECISION, in_report BIGINT, "
             "broken BIGINT";
+        for (const char *c : KeyedColumns)
+            specimens += std::string(", ") + c + "_key " + KeyType(db);
         for (const CatalogueResult &r : Results)
             specimens += std::string(", ") + r.column + " DOUBLE PRECISION";
         specimens += ", PRIMARY KEY (file_path, specimen))";
         db.Execute(specimens);
-        // The common filters: material and date, heat number, date alone.
-        db.Execute("CREATE INDEX IF NOT EXISTS specimens_material_day ON specimens (material, test_day)");
+        if (found != nullptr && *found < 2)
+            AddKeyColumns();
+        // The common filters: material and date, heat number, designation, date alone.
+        db.Execute(
+            "CREATE INDEX IF NOT EXISTS specimens_material_key_day ON specimens (material_key, test_day)");
         db.Execute("CREATE INDEX IF NOT EXISTS specimens_day ON specimens (test_day)");
-        db.Execute("CREATE INDEX IF NOT EXISTS specimens_heat ON specimens (heat_number)");
-        if (found == nullptr) {
-            const SqlValue version[] = {CatalogueSchemaVersion};
+        db.Execute("CREATE INDEX IF NOT EXISTS specimens_heat_key ON specimens (heat_number_key)");
+        db.Execute("CREATE INDEX IF NOT EXISTS specimens_designation_key ON specimens (designation_key)");
+        const SqlValue version[] = {CatalogueSchemaVersion};
+        if (found == nullptr)
             db.Execute("INSERT INTO catalogue_schema (version) VALUES (?)", version);
-        }
+        else if (*found < CatalogueSchemaVersion)
+            db.Execute("UPDATE catalogue_schema SET version = ?", version);
         db.Commit();
     } catch (const CatalogueError &) {
         throw;
     } catch (const std::exception &e) {
         db.Rollback();
         Fail("cannot open the catalogue", e);
+    }
+}
+
+void Catalogue::AddKeyColumns()
+{
+    SqlConnection &db = *connection_;
+    // The indexes on the raw texts gave way to those on the keys.
+    db.Execute("DROP INDEX IF EXISTS specimens_material_day");
+    db.Execute("DROP INDEX IF EXISTS specimens_heat");
+    for (const char *c : KeyedColumns)
+        db.Execute(std::string("ALTER TABLE specimens ADD COLUMN ") + c + "_key " + KeyType(db));
+    // Row by row through the primary key: designations may be as many as the rows.
+    for (const SqlRow &row :
+         db.Query("SELECT file_path, specimen, material, heat_number, designation FROM specimens")) {
+        const auto key = [&](int k) -> SqlValue {
+            const auto *text = std::get_if<std::string>(&row[k]);
+            return text != nullptr ? SqlValue(CatalogueKey(*text)) : SqlValue(std::monostate{});
+        };
+        const SqlValue params[] = {key(2), key(3), key(4), row[0], row[1]};
+        db.Execute("UPDATE specimens SET material_key = ?, heat_number_key = ?, designation_key = ? "
+                   "WHERE file_path = ? AND specimen = ?",
+                   params);
     }
 }
 
@@ -248,6 +344,10 @@ void Catalogue::WriteRows(const std::string &key, const FileStamp &stamp, const 
             columns += (columns.empty() ? "" : ", ") + std::string(c);
             marks += marks.empty() ? "?" : ", ?";
         }
+        for (const char *c : KeyedColumns) {
+            columns += std::string(", ") + c + "_key";
+            marks += ", ?";
+        }
         for (const CatalogueResult &r : Results) {
             columns += std::string(", ") + r.column;
             marks += ", ?";
@@ -281,6 +381,10 @@ void Catalogue::WriteRows(const std::string &key, const FileStamp &stamp, const 
         row.push_back(Measured(s.gaugeLength));
         row.emplace_back(static_cast<std::int64_t>(s.inReport != 0 ? 1 : 0));
         row.emplace_back(static_cast<std::int64_t>(iso.broken ? 1 : 0));
+        // In the order of KeyedColumns: material, heat number, designation.
+        row.emplace_back(CatalogueKey(std::get<std::string>(row[8])));
+        row.emplace_back(CatalogueKey(std::get<std::string>(row[4])));
+        row.emplace_back(CatalogueKey(std::get<std::string>(row[11])));
         for (const std::optional<double> &v : values)
             row.push_back(v ? SqlValue(*v) : SqlValue(std::monostate{}));
         connection_->Execute(insert, row);

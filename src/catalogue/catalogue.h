@@ -26,8 +26,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The version this program writes; a catalogue of a later one is refused, never altered.
-constexpr std::int64_t CatalogueSchemaVersion = 1;
+// The version this program writes; a catalogue of a later one is refused, never altered. Version 1
+// lacked the folded key columns: it is brought up to date when opened.
+constexpr std::int64_t CatalogueSchemaVersion = 2;
+
+// The key a text is searched by: UTF-8 in lower case, ASCII and the Latin-1 and Latin Extended-A
+// capitals (every Polish and Central European letter) folded; anything else is kept as it is.
+std::string CatalogueKey(std::string_view utf8);
 
 // Every result the series window and the tool show, with the ISO 6892-1 results, in catalogue order.
 enum CatalogueResultId : int {
@@ -125,6 +130,7 @@ public:
 
 private:
     void CreateSchema();
+    void AddKeyColumns(); // a version 1 catalogue gains the key columns, filled from its texts
     void Fail(const std::string &what, const std::exception &e) const;
     void WriteRows(const std::string &key, const FileStamp &stamp, const SeriesData &series);
     void DeleteRows(const std::string &key);

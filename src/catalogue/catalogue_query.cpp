@@ -39,6 +39,12 @@ std::string TextOf(const SqlValue &v)
     return s != nullptr ? *s : std::string();
 }
 
+std::string TakeText(SqlValue &v)
+{
+    auto *s = std::get_if<std::string>(&v);
+    return s != nullptr ? std::move(*s) : std::string();
+}
+
 std::optional<double> NumberOf(const SqlValue &v)
 {
     if (const auto *d = std::get_if<double>(&v))
@@ -48,6 +54,48 @@ std::optional<double> NumberOf(const SqlValue &v)
     return std::nullopt;
 }
 
+// The least text above every text starting with `prefix`: its last character's successor, so that the
+// bound stays valid UTF-8 (byte order is code point order there); empty when there is none.
+std::string PrefixUpperBound(std::string prefix)
+{
+    while (!prefix.empty()) {
+        size_t start = prefix.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(prefix[start]) & 0xC0) == 0x80)
+            --start;
+        const auto lead = static_cast<unsigned char>(prefix[start]);
+        const size_t length = prefix.size() - start;
+        const size_t expected = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (expected != length)
+            return {}; // not UTF-8: no range, LIKE alone decides
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = start + 1; k < prefix.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(prefix[k]) & 0x3F);
+        prefix.resize(start);
+        ++c;
+        if (c == 0xD800)
+            c = 0xE000;
+        if (c > 0x10FFFF)
+            continue; // the last character has no successor: the one before it gets one
+        if (c < 0x80) {
+            prefix += static_cast<char>(c);
+        } else if (c < 0x800) {
+            prefix += static_cast<char>(0xC0 | (c >> 6));
+            prefix += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            prefix += static_cast<char>(0xE0 | (c >> 12));
+            prefix += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            prefix += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            prefix += static_cast<char>(0xF0 | (c >> 18));
+            prefix += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            prefix += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            prefix += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return prefix;
+    }
+    return {};
+}
+
 // The WHERE clause of `filter` and its parameters.
 std::string WhereClause(const CatalogueFilter &f, std::vector<SqlValue> &params)
 {
@@ -55,11 +103,30 @@ std::string WhereClause(const CatalogueFilter &f, std::vector<SqlValue> &params)
     const auto add = [&](const std::string &condition) {
         where += (where.empty() ? " WHERE " : " AND ") + condition;
     };
+    // On the folded keys: "=" for a whole text, a range for a prefix, both able to use an index; LIKE
+    // stays the final check of a pattern.
     const auto like = [&](const char *column, const std::string &text) {
         if (text.empty())
             return;
-        add(std::string("lower(") + column + ") LIKE lower(?) ESCAPE '\\'");
-        params.emplace_back(LikePattern(text));
+        const std::string key = CatalogueKey(text);
+        const std::string keyColumn = std::string(column) + "_key";
+        const size_t wildcard = key.find_first_of("*?");
+        if (wildcard == std::string::npos) {
+            add(keyColumn + " = ?");
+            params.emplace_back(key);
+            return;
+        }
+        const std::string prefix = key.substr(0, wildcard);
+        if (const std::string bound = PrefixUpperBound(prefix); !bound.empty()) {
+            add(keyColumn + " >= ? AND " + keyColumn + " < ?");
+            params.emplace_back(prefix);
+            params.emplace_back(bound);
+        } else if (!prefix.empty()) {
+            add(keyColumn + " >= ?");
+            params.emplace_back(prefix);
+        }
+        add(keyColumn + " LIKE ? ESCAPE '\\'");
+        params.emplace_back(LikePattern(key));
     };
     like("material", f.material);
     like("heat_number", f.heatNumber);
@@ -152,21 +219,23 @@ std::vector<CatalogueRow> FindSpecimens(SqlConnection &db, const CatalogueFilter
     std::vector<SqlValue> params;
     sql += WhereClause(filter, params);
     sql += " ORDER BY test_day, file_path, specimen";
-    std::vector<CatalogueRow> rows;
-    for (const SqlRow &r : db.Query(sql, params)) {
-        CatalogueRow row;
-        row.filePath = TextOf(r[0]);
+    std::vector<SqlRow> found = db.Query(sql, params);
+    // Thousands of rows of some hundred bytes: grown step by step, the copies cost as much as the search.
+    std::vector<CatalogueRow> rows(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        SqlRow &r = found[i];
+        CatalogueRow &row = rows[i];
+        row.filePath = TakeText(r[0]);
         row.specimen = static_cast<int>(NumberOf(r[1]).value_or(0));
-        row.heatNumber = TextOf(r[2]);
-        row.testNumber = TextOf(r[3]);
-        row.testDate = TextOf(r[4]);
-        row.material = TextOf(r[5]);
-        row.characteristic = TextOf(r[6]);
-        row.testedBy = TextOf(r[7]);
-        row.designation = TextOf(r[8]);
+        row.heatNumber = TakeText(r[2]);
+        row.testNumber = TakeText(r[3]);
+        row.testDate = TakeText(r[4]);
+        row.material = TakeText(r[5]);
+        row.characteristic = TakeText(r[6]);
+        row.testedBy = TakeText(r[7]);
+        row.designation = TakeText(r[8]);
         for (int k = 0; k < CatalogueResultCount; ++k)
             row.results[k] = NumberOf(r[9 + k]);
-        rows.push_back(std::move(row));
     }
     return rows;
 }

@@ -114,6 +114,9 @@ public:
             Query("PRAGMA journal_mode=WAL", {});
             Execute("PRAGMA foreign_keys=ON", {});
             Execute("PRAGMA synchronous=NORMAL", {});
+            // A search reads rows all over the table: the default 2 MB of pages would read them again
+            // on every search. This is an upper bound, filled only as pages are read.
+            Execute("PRAGMA cache_size=-32768", {});
         } catch (...) {
             sqlite3_close(db_);
             throw;

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_listener.h"
 #include "catalogue/catalogue_location.h"
 #include "catalogue/catalogue_query.h"
+#include "platform/cp1250.h"
 #include "platform/numbers.h"
 #include "series/series_file.h"
 
@@ -159,13 +160,24 @@ ResultCondition Where(const char *text)
     return c;
 }
 
+// A series whose texts carry Polish capitals (the record keeps them in code page 1250). The heat number
+// names the file, so it stays ASCII.
+SeriesSpec PolishSeries()
+{
+    static const std::string heat = "X9/2024";
+    static const std::string material = Utf8ToCp1250("STAL ŻÓŁTA Ą");
+    static const std::string designation = Utf8ToCp1250("ŚĆ1");
+    return {heat.c_str(), "2024-06-01", material.c_str(), {{designation.c_str(), 10.0}}};
+}
+
 TEST_P(CatalogueTest, QueriesOverAGeneratedArchive)
 {
     WriteArchive(Archive());
+    WriteArchive({PolishSeries()});
     auto catalogue = Open();
     const IndexReport report = catalogue->Index("", false);
-    EXPECT_EQ(4, report.added);
-    EXPECT_EQ(6, report.specimens);
+    EXPECT_EQ(5, report.added);
+    EXPECT_EQ(7, report.specimens);
     EXPECT_TRUE(report.unreadable.empty());
 
     struct Case
@@ -175,8 +187,16 @@ TEST_P(CatalogueTest, QueriesOverAGeneratedArchive)
         std::set<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"everything", {}, {"A1", "A2", "B1", "B2", "C1", "D1"}},
+        {"everything", {}, {"A1", "A2", "B1", "B2", "C1", "D1", "ŚĆ1"}},
         {"material without regard to case", {.material = "42CRMOS4"}, {"A1", "A2", "B1", "B2", "D1"}},
+        {"Polish capitals without regard to case", {.material = "stal żółta ą"}, {"ŚĆ1"}},
+        {"heat number without regard to case", {.heatNumber = "x9/2024"}, {"ŚĆ1"}},
+        {"Polish designation prefix", {.designation = "ść*"}, {"ŚĆ1"}},
+        {"Polish prefix ending in a folded letter", {.material = "Stal Żó*"}, {"ŚĆ1"}},
+        {"material prefix", {.material = "42cr*"}, {"A1", "A2", "B1", "B2", "D1"}},
+        {"prefix stops at its end", {.material = "S3*"}, {"C1"}},
+        {"prefix and one character", {.material = "s?55*"}, {"C1"}},
+        {"wildcard first", {.material = "*Ą"}, {"ŚĆ1"}},
         {"material since March, Rm below 1150",
          {.material = "42CrMoS4", .fromDate = "2024-03-01", .conditions = {Where("Rm<1150")}},
          {"B1"}},
@@ -322,6 +342,37 @@ TEST_P(CatalogueTest, NewerSchemaIsRefusedAndLeftAlone)
     EXPECT_EQ(SqlValue(std::int64_t{99}), rows[0][0]);
 }
 
+TEST_P(CatalogueTest, CatalogueOfTheFirstLayoutGainsTheKeysWhenOpened)
+{
+    WriteArchive(Archive());
+    WriteArchive({PolishSeries()});
+    {
+        // The first layout: no key columns, the raw texts indexed, version 1.
+        auto catalogue = Open();
+        catalogue->Index("", false);
+        SqlConnection &db = catalogue->Connection();
+        for (const char *index :
+             {"specimens_material_key_day", "specimens_heat_key", "specimens_designation_key"})
+            db.Execute(std::string("DROP INDEX ") + index);
+        for (const char *column : {"material_key", "heat_number_key", "designation_key"})
+            db.Execute(std::string("ALTER TABLE specimens DROP COLUMN ") + column);
+        db.Execute("CREATE INDEX specimens_material_day ON specimens (material, test_day)");
+        db.Execute("UPDATE catalogue_schema SET version = 1");
+    }
+    auto catalogue = Open();
+    SqlConnection &db = catalogue->Connection();
+    EXPECT_EQ(SqlValue(std::int64_t{2}), db.Query("SELECT max(version) FROM catalogue_schema")[0][0]);
+    EXPECT_EQ((std::set<std::string>{"A1", "A2", "B1", "B2", "D1"}),
+              Designations(FindSpecimens(db, {.material = "42crmos4"})));
+    EXPECT_EQ((std::set<std::string>{"ŚĆ1"}),
+              Designations(
+                  FindSpecimens(db, {.material = "stal ż*", .heatNumber = "x9/2024", .designation = "Ść1"})));
+    // Nothing left to read again; the rows were kept.
+    const IndexReport again = catalogue->Index("", false);
+    EXPECT_EQ(5, again.unchanged);
+    EXPECT_EQ(0, again.added + again.updated + again.removed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CatalogueTest, ::testing::Values("sqlite", "postgresql"), BackendName);
 
 class CatalogueFileTest : public ::testing::Test
@@ -412,6 +463,22 @@ TEST(ResultConditionTest, ParsesBoundsAndRefusesTheRest)
         }
     }
     EXPECT_EQ("a\\%b\\_c\\\\d%e_", LikePattern("a%b_c\\d*e?"));
+}
+
+TEST(CatalogueKeyTest, FoldsAsciiAndCentralEuropeanCapitalsOnly)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"42CrMoS4", "42crmos4"},
+        {"ŻÓŁĆ ĄĘŚŹŃ", "żółć ąęśźń"},
+        {"żółć ąęśźń", "żółć ąęśźń"},
+        {"ČĎĚŇŘŠŤŮŽ ĹĽŔ ŐŰ ÄÖÜ ÁÉÍÝ", "čďěňřšťůž ĺľŕ őű äöü áéíý"},
+        {"× ß Ÿ", "× ß ÿ"},               // the sign stays; ß has no capital here; Ÿ lies apart
+        {"*?%_\\ '\"", "*?%_\\ '\""},     // wildcards, escapes and quotes are the user's own
+        {"€ Ω 中", "€ Ω 中"},             // beyond the Latin letters: kept
+        {"\xC5\x41\xFF", "\xC5\x61\xFF"}, // bytes that are no UTF-8 are kept, ASCII about them folded
+    };
+    for (const auto &[text, key] : cases)
+        EXPECT_EQ(key, CatalogueKey(text)) << text;
 }
 
 } // namespace
