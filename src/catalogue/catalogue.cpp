@@ -305,20 +305,85 @@ void Catalogue::AddKeyColumns()
     }
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at `s[i]`, 0 when there is none.
+size_t Utf8SequenceAt(const std::string &s, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    size_t n = c < 0x80                 ? 1
+               : c >= 0xC2 && c <= 0xDF ? 2
+               : c >= 0xE0 && c <= 0xEF ? 3
+               : c >= 0xF0 && c <= 0xF4 ? 4
+                                        : 0;
+    if (n == 0 || i + n > s.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) >= 0xA0) ||
+        (c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) >= 0x90))
+        return 0;
+    return n;
+}
+
+// File names are bytes (heat numbers in code page 1250), a catalogue text is UTF-8 (PostgreSQL refuses
+// anything else): bytes outside valid UTF-8, and "%" itself, are kept as "%XX", so the key reads back
+// as the very same name.
+std::string EscapedKey(const std::string &name)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        const size_t n = name[i] == '%' ? 0 : Utf8SequenceAt(name, i);
+        if (n == 0) {
+            const auto c = static_cast<unsigned char>(name[i++]);
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out.append(name, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string UnescapedKey(const std::string &key)
+{
+    const auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    std::string out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '%' && i + 2 < key.size() && std::isxdigit(static_cast<unsigned char>(key[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(key[i + 2]))) {
+            out += static_cast<char>(hex(key[i + 1]) * 16 + hex(key[i + 2]));
+            i += 2;
+        } else {
+            out += key[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string Catalogue::FileKey(const std::string &path) const
 {
     const fs::path p(NormalPath(path));
     const fs::path rel = p.lexically_relative(fs::path(root_));
     if (!rel.empty() && *rel.begin() != ".." && rel != ".")
-        return rel.generic_string();
-    return p.string();
+        return EscapedKey(rel.generic_string());
+    return EscapedKey(p.string());
 }
 
 std::string Catalogue::FilePath(const std::string &key) const
 {
-    if (!key.empty() && key[0] == '/')
-        return key;
-    return root_ + "/" + key;
+    const std::string name = UnescapedKey(key);
+    if (!name.empty() && name[0] == '/')
+        return name;
+    return root_ + "/" + name;
 }
 
 void Catalogue::DeleteRows(const std::string &key)

@@ -324,6 +324,26 @@ TEST_P(CatalogueTest, HostileTextsAreData)
     EXPECT_EQ(3u, FindSpecimens(db, {}).size());
 }
 
+// A heat number names its file, so the file name carries code page 1250 bytes that are no UTF-8: the
+// catalogue must still take the file, find it again unchanged, and drop it when it goes.
+TEST_P(CatalogueTest, FileNamesOutsideUtf8AreIndexedAndFollowed)
+{
+    static const std::string heat = Utf8ToCp1250("Ł7%/2024");
+    WriteArchive({{heat.c_str(), "2024-07-01", "S355", {{"L1", 10.0}}}});
+    auto catalogue = Open();
+    const IndexReport first = catalogue->Index("", false);
+    EXPECT_EQ(1, first.added);
+    EXPECT_TRUE(first.unreadable.empty());
+    SqlConnection &db = catalogue->Connection();
+    EXPECT_EQ((std::set<std::string>{"L1"}), Designations(FindSpecimens(db, {.heatNumber = "ł7%/2024"})));
+    EXPECT_EQ(1, catalogue->Index("", false).unchanged);
+    for (const auto &entry : fs::recursive_directory_iterator(dir_))
+        if (entry.path().extension() == ".bin")
+            fs::remove(entry.path());
+    EXPECT_EQ(1, catalogue->Index("", false).removed);
+    EXPECT_TRUE(FindSpecimens(db, {}).empty());
+}
+
 TEST_P(CatalogueTest, NewerSchemaIsRefusedAndLeftAlone)
 {
     {
