@@ -3,9 +3,9 @@
 #include "app/picture_panel_widget.h"
 #include "app/start_options.h"
 #include "catalogue/catalogue_listener.h"
+#include "platform/clock.h"
 #include "platform/main_caption.h"
 #include "platform/message_box.h"
-#include "platform/clock.h"
 #include "platform/process_settings.h"
 #include "platform/x11_window_setup.h"
 
@@ -56,8 +56,13 @@ int main(int argc, char **argv)
         if (catalogueShown)
             return;
         catalogueShown = true;
-        hk240::ShowMessage(nullptr, QStringLiteral("Katalog wyników: ") + QString::fromStdString(message),
-                           QString::fromUtf8(hk240::MainCaption), hk240::MessageIcon::Warning);
+        hk240::ShowMessage(
+            nullptr,
+            QStringLiteral("Katalog wyników jest niedostępny lub nie został uzupełniony:\n\n") +
+                QString::fromStdString(message) +
+                QStringLiteral("\n\nSerie są zapisywane w swoich plikach; polecenie "
+                               "„hk240-tool index” uzupełni katalog."),
+            QString::fromUtf8(hk240::MainCaption), hk240::MessageIcon::Warning);
     };
     const auto catalogue =
         hk240::StartCatalogueListener(state->Paths(), state->savedFileListeners, reportCatalogue);
