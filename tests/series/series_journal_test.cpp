@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace hk240::test {
@@ -69,8 +68,17 @@ TEST(SeriesJournalPath, BesideTheSeriesWithLogForBin)
 
 TEST(SeriesJournalText, TimeIsIsoWithOffsetAndValuesAreEscaped)
 {
-    EXPECT_TRUE(std::regex_match(LocalTimeText(1'800'000'000),
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")));
+    // "9999-99-99T99:99:99+99:99": '9' stands for any digit, '+' for either sign.
+    const std::string time = LocalTimeText(1'800'000'000);
+    const std::string shape = "9999-99-99T99:99:99+99:99";
+    ASSERT_EQ(time.size(), shape.size()) << time;
+    for (size_t k = 0; k < shape.size(); ++k) {
+        const char c = time[k];
+        const bool fits = shape[k] == '9'   ? c >= '0' && c <= '9'
+                          : shape[k] == '+' ? c == '+' || c == '-'
+                                            : c == shape[k];
+        EXPECT_TRUE(fits) << time << " at " << k;
+    }
     EXPECT_EQ(EscapeJournalValue("a\tb\nc\rd\\e\x01 \xE2\x86\x92 \xC4\x85"),
               "a\\tb\\nc\\rd\\\\e\\x01 \\u2192 \xC4\x85");
     const std::string text =
