@@ -200,7 +200,10 @@ public:
     PostgresConnection(const PostgresConnection &) = delete;
     PostgresConnection &operator=(const PostgresConnection &) = delete;
 
-    void Execute(std::string_view sql, std::span<const SqlValue> params) override { Run(sql, params); }
+    void Execute(std::string_view sql, std::span<const SqlValue> params) override
+    {
+        PQclear(Run(sql, params));
+    }
 
     std::vector<SqlRow> Query(std::string_view sql, std::span<const SqlValue> params) override
     {
