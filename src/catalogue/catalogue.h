@@ -15,7 +15,7 @@
 
 namespace hk240 {
 
-// The lab-wide catalogue of results: one row per specimen of every series file, beside the files.
+// A catalogue of results shared by the workstations: one row per specimen of every series file.
 // The files stay the one source of truth; the catalogue is rebuilt from them at any time and never
 // writes them.
 

@@ -13,7 +13,7 @@ namespace hk240 {
 // shows them (decimal comma, "-" for a value not determined); the designation is code page 1250 as
 // stored, every other text ASCII.
 
-// The ISO 6892-1 results listed per specimen: ReL to Rt0,5 of StatisticsColumn.
+// The further results listed per specimen: ReL to Rt0,5 of StatisticsColumn.
 constexpr int FirstIsoStatistics = ReLStatistics;
 constexpr int IsoStatisticsCount = StatisticsColumnCount - FirstIsoStatistics;
 
