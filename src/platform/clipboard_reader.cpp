@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace hk240 {
 
@@ -95,14 +96,47 @@ void ClipboardReader::Close()
     pending = false;
 }
 
-std::uint32_t ClipboardReader::SelectionOwner()
+void *ClipboardReader::WaitReply(unsigned sequence, std::int64_t deadline)
 {
-    Owned<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, clipboardAtom), nullptr));
-    return reply ? reply->owner : std::uint32_t{XCB_WINDOW_NONE};
+    // A blocking *_reply() would wait as long as the X server takes; under load that alone made a
+    // block run past its deadline, so every round trip on the sampling thread waits by the clock.
+    xcb_flush(connection);
+    const int fd = xcb_get_file_descriptor(connection);
+    for (;;) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (xcb_poll_for_reply(connection, sequence, &reply, &error) != 0) {
+            std::free(error);
+            return reply;
+        }
+        if (xcb_connection_has_error(connection) != 0)
+            return nullptr;
+        const std::int64_t left = deadline - MonotonicNanos();
+        if (left <= 0) {
+            xcb_discard_reply(connection, sequence);
+            return nullptr;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        if (ppoll(&p, 1, &wait, nullptr) < 0 && errno != EINTR) {
+            xcb_discard_reply(connection, sequence);
+            return nullptr;
+        }
+    }
 }
 
-bool ClipboardReader::StillPending()
+bool ClipboardReader::SelectionOwner(std::int64_t deadline, std::uint32_t &owner)
+{
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(connection, clipboardAtom);
+    Owned<xcb_get_selection_owner_reply_t> reply(
+        static_cast<xcb_get_selection_owner_reply_t *>(WaitReply(cookie.sequence, deadline)));
+    if (!reply)
+        return false;
+    owner = reply->owner;
+    return true;
+}
+
+bool ClipboardReader::StillPending(std::int64_t deadline)
 {
     // Any answer now is the late one: at most one request is ever outstanding.
     while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
@@ -114,7 +148,9 @@ bool ClipboardReader::StillPending()
         }
         std::free(event);
     }
-    if (pending && SelectionOwner() != pendingOwner)
+    // An owner that cannot be asked in time counts as unchanged: the read misses, the grid holds.
+    std::uint32_t owner = 0;
+    if (pending && SelectionOwner(deadline, owner) && owner != pendingOwner)
         pending = false;
     return pending;
 }
@@ -163,15 +199,21 @@ ClipboardReader::Answer ClipboardReader::Request(std::uint32_t target, std::int6
     }
 }
 
-bool ClipboardReader::TakeProperty(std::uint32_t property, char *text, std::size_t capacity)
+bool ClipboardReader::TakeProperty(std::uint32_t property, std::int64_t deadline, char *text,
+                                   std::size_t capacity)
 {
     // One long more than the longest accepted text tells a too long text from a fitting one.
     constexpr std::uint32_t Longs = (MaxTextBytes + 1) / 4;
-    Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, Longs),
-        nullptr));
-    if (!reply)
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, Longs);
+    Owned<xcb_get_property_reply_t> reply(
+        static_cast<xcb_get_property_reply_t *>(WaitReply(cookie.sequence, deadline)));
+    if (!reply) {
+        // The next request naming this property replaces its value; deleting it now keeps the
+        // server's copy small meanwhile.
+        xcb_delete_property(connection, window, property);
         return false;
+    }
     // An incremental transfer is left alone: deleting the property would ask the owner for chunks.
     if (reply->type == incrAtom)
         return false;
@@ -191,20 +233,28 @@ bool ClipboardReader::ReadText(char *text, std::size_t capacity, std::int64_t de
 {
     if (connection == nullptr || capacity == 0 || xcb_connection_has_error(connection) != 0)
         return false;
-    if (pending && StillPending())
-        return false;
-
     std::int64_t deadline = MonotonicNanos() + static_cast<std::int64_t>(TimeoutMs) * 1000000;
     if (deadlineNanos != 0 && deadlineNanos < deadline)
         deadline = deadlineNanos;
+    if (pending && StillPending(deadline))
+        return false;
+
     for (const std::uint32_t target : {utf8StringAtom, static_cast<std::uint32_t>(XCB_ATOM_STRING)}) {
         std::uint32_t property = 0;
         switch (Request(target, deadline, property)) {
         case Answer::Text:
-            return TakeProperty(property, text, capacity);
+            return TakeProperty(property, deadline, text, capacity);
         case Answer::TimedOut:
+            // The deadline has passed; the owner gets a short grace of its own, since the block's
+            // budget leaves half a block before the next one is due. Unknown means "none", so the
+            // next read asks again rather than waiting for an answer that may never come.
             pending = true;
-            pendingOwner = SelectionOwner();
+            pendingOwner = XCB_WINDOW_NONE;
+            {
+                std::uint32_t owner = 0;
+                if (SelectionOwner(MonotonicNanos() + OwnerGraceNanos, owner))
+                    pendingOwner = owner;
+            }
             return false;
         case Answer::Refused:
             break;

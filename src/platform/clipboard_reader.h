@@ -32,17 +32,23 @@ public:
     // texts longer than MaxTextBytes or than `capacity` - 1. After a time-out it answers false at
     // once until the late answer arrives or the clipboard changes hands, so a hung owner costs one
     // time-out, not one per read. A non-zero `deadlineNanos` (CLOCK_MONOTONIC) ends the wait earlier
-    // than the time-out.
+    // than the time-out; every round trip to the X server keeps to it, so a stalled server costs no
+    // more than a silent owner.
     bool ReadText(char *text, std::size_t capacity, std::int64_t deadlineNanos = 0);
 
 private:
     enum class Answer { Text, Refused, TimedOut };
     Answer Request(std::uint32_t target, std::int64_t deadline, std::uint32_t &property);
-    bool TakeProperty(std::uint32_t property, char *text, std::size_t capacity);
-    bool StillPending();
-    std::uint32_t SelectionOwner();
+    bool TakeProperty(std::uint32_t property, std::int64_t deadline, char *text, std::size_t capacity);
+    bool StillPending(std::int64_t deadline);
+    // False when the server did not answer by the deadline.
+    bool SelectionOwner(std::int64_t deadline, std::uint32_t &owner);
+    // The reply to request `sequence`, or nullptr on an error or once the deadline passed (the late
+    // reply is then discarded). Free it with std::free.
+    void *WaitReply(unsigned sequence, std::int64_t deadline);
 
     static constexpr int PropertyCount = 4;
+    static constexpr std::int64_t OwnerGraceNanos = 2000000;
 
     xcb_connection_t *connection = nullptr;
     std::uint32_t window = 0;

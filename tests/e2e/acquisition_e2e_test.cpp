@@ -13,8 +13,10 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 extern char **environ;
 
@@ -172,6 +174,33 @@ TEST_F(Clipboard, StoppedOwnerCostsOneTimeOut)
     owner->Signal(SIGSTOP);
     ReadClipboard(reader);
     auto next = OwnClipboard(reader, "HK240 F=3.00000 A=1.00000");
+}
+
+TEST_F(Clipboard, StalledServerCostsNoMoreThanTheDeadline)
+{
+    auto owner = OwnClipboard(reader, "HK240 F=2.00000 A=1.00000");
+    // Another client grabbing the server stalls every round trip of ours, as a starved server does.
+    xcb_connection_t *grabber = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(grabber), 0);
+    xcb_grab_server(grabber);
+    std::free(xcb_get_input_focus_reply(grabber, xcb_get_input_focus(grabber), nullptr));
+    std::thread release([grabber] {
+        SleepMs(1500);
+        xcb_ungrab_server(grabber);
+        xcb_flush(grabber);
+    });
+    const std::int64_t begin = MonotonicNanos();
+    char text[256];
+    bool any = false;
+    for (int i = 0; i < 3; ++i)
+        any = reader.ReadText(text, sizeof text, MonotonicNanos() + 30000000) || any;
+    const double ms = (MonotonicNanos() - begin) / 1e6;
+    release.join();
+    xcb_disconnect(grabber);
+    EXPECT_FALSE(any);
+    EXPECT_LT(ms, 1000) << "a read waited for the stalled server past its deadline";
+    EXPECT_TRUE(WaitFor([&] { return ReadClipboard(reader) == "HK240 F=2.00000 A=1.00000"; }))
+        << "reads recover once the server answers again";
 }
 
 TEST_F(Clipboard, NoOwnerNoReading)
