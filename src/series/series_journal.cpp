@@ -1,10 +1,13 @@
 #include "series/series_journal.h"
 
+#include "platform/clock.h"
 #include "platform/file_io.h"
 
 #include <openssl/evp.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +16,54 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace hk240 {
 
 namespace {
+
+// Two programs may save the same series at once, and each rewrites the journal whole: without taking
+// turns one renames its journal over the other's record. The lock is held on the journal's folder,
+// since a lock on the journal itself would go away with the file the rename replaces, and a lock
+// file would be left lying beside the user's series.
+class JournalFolderLock
+{
+public:
+    explicit JournalFolderLock(const std::string &journalPath)
+    {
+        const std::size_t slash = journalPath.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string(".") : journalPath.substr(0, slash == 0 ? 1 : slash);
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return; // an unreadable folder: the write goes ahead untaken, as a single writer is safe
+        // A bounded wait, so a program hung with the lock can never hang this one.
+        const std::int64_t giveUp = MonotonicNanos() + WaitNanos;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || MonotonicNanos() > giveUp) {
+                busy = errno == EWOULDBLOCK;
+                ::close(fd);
+                fd = -1;
+                return;
+            }
+            SleepMs(2);
+        }
+    }
+    ~JournalFolderLock()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    JournalFolderLock(const JournalFolderLock &) = delete;
+    JournalFolderLock &operator=(const JournalFolderLock &) = delete;
+
+    bool Busy() const { return busy; }
+
+private:
+    static constexpr std::int64_t WaitNanos = 5'000'000'000;
+    int fd = -1;
+    bool busy = false;
+};
 
 constexpr std::string_view Arrow = "\xE2\x86\x92"; // "→" in UTF-8
 constexpr size_t HashLength = 64;
@@ -187,6 +234,11 @@ const char *JournalWriteText(JournalWrite result)
 JournalWrite AppendJournalRecord(const std::string &journalPath, const JournalRecord &record, int &error)
 {
     error = 0;
+    const JournalFolderLock turn(journalPath);
+    if (turn.Busy()) {
+        error = EWOULDBLOCK;
+        return JournalWrite::WriteFailed;
+    }
     std::string content;
     struct stat st
     {

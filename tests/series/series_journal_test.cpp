@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace hk240::test {
 namespace {
@@ -106,6 +107,26 @@ TEST_F(SeriesJournalFile, RecordsChainFromTheHeaderAndVerify)
     EXPECT_EQ(v.result, JournalCheck::Intact);
     EXPECT_EQ(v.records, 3);
     EXPECT_EQ(v.badLine, 0);
+}
+
+TEST_F(SeriesJournalFile, TwoProgramsSavingAtOnceLoseNoRecord)
+{
+    // Each writer reads the journal, adds its line and renames a new one over it; without taking
+    // turns one of them renames over the other's record.
+    constexpr int PerWriter = 60;
+    auto writer = [](const char *action) {
+        for (int i = 0; i < PerWriter; ++i) {
+            int error = 0;
+            EXPECT_EQ(AppendJournalRecord("S.log", Record(action), error), JournalWrite::Written) << error;
+        }
+    };
+    std::thread first(writer, "workstation save");
+    std::thread second(writer, "tool save");
+    first.join();
+    second.join();
+    const JournalVerification v = VerifyJournalText(ReadText("S.log"));
+    EXPECT_EQ(v.result, JournalCheck::Intact);
+    EXPECT_EQ(v.records, 2 * PerWriter);
 }
 
 TEST_F(SeriesJournalFile, EveryTamperingIsFoundAtItsFirstBadLine)
