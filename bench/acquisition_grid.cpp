@@ -2,7 +2,8 @@
 // the sampling thread keeps its grid. Usage: acquisition_grid [seconds] [--load] [--busy N] [--late]
 // [--no-lock]. --load keeps one more thread spinning, so the other core is busy; --busy N starts N niced
 // processes that spin (the clipboard owner then waits for the processor); --late lists the blocks that
-// started more than 1 ms late; --no-lock leaves memory unlocked (hk240 locks it when allowed).
+// started more than 1 ms late; --no-lock leaves memory unlocked (hk240 locks it when allowed). --help
+// prints the usage; an unknown argument or seconds not above 0 print it and end with status 2.
 
 #include "acquisition/acquisition.h"
 #include "acquisition/clipboard_source.h"
@@ -114,6 +115,38 @@ double Percentile(std::vector<std::int64_t> v, double p)
     return static_cast<double>(v[std::min(i, v.size() - 1)]) / 1e6;
 }
 
+void Usage(std::FILE *out)
+{
+    std::fputs("Usage: acquisition_grid [seconds] [--load] [--busy N] [--late] [--no-lock]\n"
+               "  seconds    how long to sample, more than 0 and at most 86400 (default 60)\n"
+               "  --load     keep one more thread spinning, so the other core is busy\n"
+               "  --busy N   start N (0 to 64) niced processes that spin\n"
+               "  --late     list the blocks that started more than 1 ms late\n"
+               "  --no-lock  leave memory unlocked\n",
+               out);
+}
+
+// The whole of `text` is a number of seconds in (0, 86400]; the source's buffer is sized from it.
+bool Seconds(const char *text, double &seconds)
+{
+    char *end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != 0 || !(value > 0) || value > 86400)
+        return false;
+    seconds = value;
+    return true;
+}
+
+bool WholeNumber(const char *text, long low, long high, int &number)
+{
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || value < low || value > high)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,16 +157,23 @@ int main(int argc, char **argv)
     bool lockMemory = true;
     int busy = 0;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Usage(stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--load") == 0)
             load = true;
         else if (std::strcmp(argv[i], "--no-lock") == 0)
             lockMemory = false;
-        else if (std::strcmp(argv[i], "--busy") == 0 && i + 1 < argc)
-            busy = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--busy") == 0 && i + 1 < argc && WholeNumber(argv[i + 1], 0, 64, busy))
+            ++i;
         else if (std::strcmp(argv[i], "--late") == 0)
             listLate = true;
-        else
-            seconds = std::atof(argv[i]);
+        else if (!Seconds(argv[i], seconds)) {
+            std::fprintf(stderr, "acquisition_grid: unknown or invalid argument: %s\n", argv[i]);
+            Usage(stderr);
+            return 2;
+        }
     }
 
     const bool locked = lockMemory && LockMemoryIfAllowed();

@@ -130,7 +130,7 @@ bool CAcquisition::TakeLiveAverage(double (&average)[3])
 CAcquisition::Counters CAcquisition::SamplingCounters() const
 {
     return Counters{blockDueNanos.load(relaxed), stepsCaughtUp.load(relaxed), repeatedSamples.load(relaxed),
-                    samplesPastDeadline.load(relaxed)};
+                    samplesPastDeadline.load(relaxed), samplesTaken.load(relaxed)};
 }
 
 void CAcquisition::RefreshCalibration()
@@ -267,6 +267,7 @@ void CAcquisition::ReadBlock(std::int64_t deadlineNanos)
     }
     repeatedSamples.fetch_add(repeated, relaxed);
     samplesPastDeadline.fetch_add(pastDeadline, relaxed);
+    samplesTaken.fetch_add(SamplesPerBlock, relaxed);
 
     publishing.store(true);
     if (resetGeneration.load() != generation) {

@@ -160,6 +160,8 @@ public:
         // up, counted since construction; the second count is the part the deadline cut off.
         std::int64_t repeatedSamples = 0;
         std::int64_t samplesPastDeadline = 0;
+        // Samples the blocks took, repeated or read, counted since construction.
+        std::int64_t samplesTaken = 0;
     };
     Counters SamplingCounters() const;
 
@@ -211,6 +213,7 @@ private:
     std::atomic<std::int64_t> stepsCaughtUp{0};
     std::atomic<std::int64_t> repeatedSamples{0};
     std::atomic<std::int64_t> samplesPastDeadline{0};
+    std::atomic<std::int64_t> samplesTaken{0};
 
     // What the sampling thread converts and checks with, copied from the UI thread's records. Handed
     // over through a triple buffer so neither side waits and neither reads a half-written copy.

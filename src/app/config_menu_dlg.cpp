@@ -4,7 +4,7 @@
 #include "app/startup.h"
 #include "app/user_profiles.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QVBoxLayout>
 
 namespace hk240 {
@@ -18,25 +18,26 @@ CConfigMenuDlg::CConfigMenuDlg(QWidget *parent, const AcceleratorTable *keys, st
     setObjectName(QStringLiteral("configMenu"));
     setWindowTitle(QStringLiteral("Konfiguracja"));
     auto *layout = new QVBoxLayout(this);
+    // Enter clicks the focused menu button.
+    CommandButtonOptions menuButton;
+    menuButton.autoDefault = true;
+    menuButton.minimumHeight = 30;
     auto addButton = [&](const QString &text, int id, const char *objectName) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setMinimumHeight(30);
-        AddButton(b, id);
-        layout->addWidget(b);
-        return b;
+        return AddCommandButton(layout, text, id, QString::fromLatin1(objectName), menuButton);
     };
     addButton(QStringLiteral("Kalibracja <S>"), cmd::Calibration, "calibration");
     addButton(QStringLiteral("Ustawienia <O>"), cmd::Settings, "settings");
     addButton(QStringLiteral("Pomoc <F1>"), IdHelp, "help");
     addButton(QStringLiteral("Powrót <Esc>"), IdCancel, "back");
-    // Hidden, disabled default button: Enter does nothing here.
-    auto *absorb = new QPushButton(QStringLiteral(" -"), this);
-    absorb->setObjectName(QStringLiteral("absorbEnter"));
-    absorb->setFixedSize(6, 6);
-    absorb->setDefault(true);
-    absorb->setEnabled(false);
-    absorb->hide();
+    // Hidden, disabled default button of a command that does nothing: Enter does nothing here.
+    CommandButtonOptions absorb;
+    absorb.autoDefault = true;
+    absorb.isDefault = true;
+    absorb.fixedWidth = 6;
+    absorb.fixedHeight = 6;
+    absorb.enabled = false;
+    absorb.visible = false;
+    AddCommandButton(QStringLiteral(" -"), IdOk, QStringLiteral("absorbEnter"), absorb);
     OnCommand(cmd::Calibration, [this] { OnCalibration(); });
     OnCommand(cmd::Settings, [this] { OnSettings(); });
     OnCommand(IdOk, [] {});

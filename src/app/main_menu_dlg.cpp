@@ -8,10 +8,10 @@
 #include "app/user_profiles.h"
 #include "platform/qt_text.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -25,13 +25,12 @@ CMainMenuDlg::CMainMenuDlg(QWidget *parent, MainMenuContext context)
     auto *top = new QGridLayout;
     auto *picture = new PicturePanelWidget(this);
     top->addWidget(picture, 0, 0, 5, 1);
+    // Enter clicks the focused menu button.
+    CommandButtonOptions menuButton;
+    menuButton.autoDefault = true;
+    menuButton.minimumHeight = 30;
     auto addButton = [&](const QString &text, int id, const char *objectName, int row) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setMinimumHeight(30);
-        AddButton(b, id);
-        top->addWidget(b, row, 1);
-        return b;
+        return AddCommandButton(top, row, 1, text, id, QString::fromLatin1(objectName), menuButton);
     };
     addButton(QStringLiteral("Nowy pomiar <P>"), cmd::NewTest, "newTest", 0);
     addButton(QStringLiteral("Archiwum <A>"), cmd::Archive, "archive", 1);
@@ -66,11 +65,12 @@ CMainMenuDlg::CMainMenuDlg(QWidget *parent, MainMenuContext context)
     layout->addWidget(makerGroup);
 
     // Reached only by its keys.
-    auto *relogin = new QPushButton(this);
-    relogin->setObjectName(QStringLiteral("relogin"));
-    relogin->setFixedSize(6, 6);
-    relogin->hide();
-    AddButton(relogin, cmd::Relogin);
+    CommandButtonOptions keysOnly;
+    keysOnly.autoDefault = true;
+    keysOnly.fixedWidth = 6;
+    keysOnly.fixedHeight = 6;
+    keysOnly.visible = false;
+    AddCommandButton(QString(), cmd::Relogin, QStringLiteral("relogin"), keysOnly);
     SetCommandName(cmd::Relogin, QStringLiteral("Zmiana użytkownika"));
 
     OnCommand(cmd::NewTest, [this] { OnNewTest(); });

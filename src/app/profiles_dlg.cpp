@@ -111,11 +111,8 @@ CProfilesDlg::CProfilesDlg(QWidget *parent, const AcceleratorTable *keys, Progra
     form->addRow(QStringLiteral("Imię i nazwisko użytkownika:"), fullName_);
     form->addRow(QStringLiteral("Opis:"), description_);
     form->addRow(QStringLiteral("Uprawnienia:"), rights_);
-    store_ = new QPushButton(QStringLiteral("Utwórz <F10>"), group);
-    store_->setObjectName(QStringLiteral("store"));
-    store_->setAutoDefault(false);
-    AddButton(store_, cmd::ProfileStore);
-    form->addRow(QString(), store_);
+    store_ =
+        AddCommandButton(form, QStringLiteral("Utwórz <F10>"), cmd::ProfileStore, QStringLiteral("store"));
     bottom->addWidget(group, 1);
 
     auto *side = new QVBoxLayout;

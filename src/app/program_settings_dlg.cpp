@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace hk240 {
 
@@ -154,12 +155,9 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const ProgramConfig &c
     loginActive_ = new QCheckBox(QStringLiteral("Aktywne"), loginGroup);
     loginActive_->setObjectName(QStringLiteral("loginActive"));
     connect(loginActive_, &QCheckBox::clicked, this, [this] { OnChange(); });
-    users_ = new QPushButton(QStringLiteral("Użytkownicy <F2>"), loginGroup);
-    users_->setObjectName(QStringLiteral("users"));
-    users_->setAutoDefault(false);
-    AddButton(users_, cmd::SettingsUsers);
     loginRow->addWidget(loginActive_);
-    loginRow->addWidget(users_);
+    users_ = AddCommandButton(loginRow, QStringLiteral("Użytkownicy <F2>"), cmd::SettingsUsers,
+                              QStringLiteral("users"));
     axes->addWidget(loginGroup);
     axes->addStretch();
     layout->addLayout(axes, 0, 1, 2, 1);
@@ -206,14 +204,12 @@ CProgramSettingsDlg::CProgramSettingsDlg(QWidget *parent, const ProgramConfig &c
         cardForm->addRow(QString::fromUtf8(label), e);
     }
     auto *cardButtons = new QHBoxLayout;
-    for (const auto &[text, id] : {std::pair{"Test <Ctrl+T>", cmd::SettingsCardTest},
-                                   std::pair{"Reset <Ctrl+R>", cmd::SettingsCardReset}}) {
-        auto *b = new QPushButton(QString::fromLatin1(text), card);
-        b->setEnabled(false);
-        b->setAutoDefault(false);
-        AddButton(b, id);
+    CommandButtonOptions noCard;
+    noCard.enabled = false;
+    for (const auto &[text, id, name] : {std::tuple{"Test <Ctrl+T>", cmd::SettingsCardTest, "cardTest"},
+                                         std::tuple{"Reset <Ctrl+R>", cmd::SettingsCardReset, "cardReset"}}) {
+        AddCommandButton(cardButtons, QString::fromLatin1(text), id, QString::fromLatin1(name), noCard);
         OnCommand(id, [this] { FillControls(); });
-        cardButtons->addWidget(b);
     }
     cardForm->addRow(cardButtons);
     layout->addWidget(card, 2, 0);

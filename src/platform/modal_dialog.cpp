@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,13 +108,47 @@ void ModalDialog::AddButton(QAbstractButton *button, int id)
     connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
 }
 
-QPushButton *ModalDialog::AddCommandButton(QBoxLayout *row, const QString &text, int id, const QString &name)
+QPushButton *ModalDialog::AddCommandButton(const QString &text, int id, const QString &name,
+                                           const CommandButtonOptions &options)
 {
     auto *b = new QPushButton(text, this);
     b->setObjectName(name);
-    b->setAutoDefault(false);
+    b->setAutoDefault(options.autoDefault);
+    if (options.isDefault)
+        b->setDefault(true);
+    if (options.minimumHeight > 0)
+        b->setMinimumHeight(options.minimumHeight);
+    if (options.fixedWidth > 0 && options.fixedHeight > 0)
+        b->setFixedSize(options.fixedWidth, options.fixedHeight);
+    b->setEnabled(options.enabled);
+    if (!options.visible)
+        b->hide();
     AddButton(b, id);
+    return b;
+}
+
+QPushButton *ModalDialog::AddCommandButton(QBoxLayout *row, const QString &text, int id, const QString &name,
+                                           const CommandButtonOptions &options)
+{
+    QPushButton *b = AddCommandButton(text, id, name, options);
     row->addWidget(b);
+    return b;
+}
+
+QPushButton *ModalDialog::AddCommandButton(QGridLayout *grid, int gridRow, int gridColumn,
+                                           const QString &text, int id, const QString &name,
+                                           const CommandButtonOptions &options)
+{
+    QPushButton *b = AddCommandButton(text, id, name, options);
+    grid->addWidget(b, gridRow, gridColumn, 1, options.gridColumnSpan);
+    return b;
+}
+
+QPushButton *ModalDialog::AddCommandButton(QFormLayout *form, const QString &text, int id,
+                                           const QString &name, const CommandButtonOptions &options)
+{
+    QPushButton *b = AddCommandButton(text, id, name, options);
+    form->addRow(QString(), b);
     return b;
 }
 
@@ -306,12 +341,12 @@ CKeyHelpDlg::CKeyHelpDlg(QWidget *parent, const QString &windowTitle, const QStr
         ++row;
     }
     layout->addLayout(grid);
-    auto *close = new QPushButton(QStringLiteral("Zamknij <Esc>"), this);
-    close->setObjectName(QStringLiteral("close"));
-    AddButton(close, IdCancel);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(close);
+    CommandButtonOptions closeButton;
+    closeButton.autoDefault = true;
+    AddCommandButton(buttons, QStringLiteral("Zamknij <Esc>"), IdCancel, QStringLiteral("close"),
+                     closeButton);
     layout->addLayout(buttons);
 }
 

@@ -15,10 +15,31 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QBoxLayout;
+class QFormLayout;
+class QGridLayout;
 class QPushButton;
 class QFocusEvent;
 
 namespace hk240 {
+
+// How AddCommandButton shapes a button beyond its caption, command and name.
+struct CommandButtonOptions
+{
+    // Off: Enter belongs to the window's keys, never to the focused button. On (menus): Enter clicks
+    // the focused button, as it always did there.
+    bool autoDefault = false;
+    // The button Enter clicks while no other button has the focus.
+    bool isDefault = false;
+    int minimumHeight = 0;
+    // Width and height both above 0: the button keeps this size.
+    int fixedWidth = 0;
+    int fixedHeight = 0;
+    // Hidden: reached by its keys only.
+    bool visible = true;
+    bool enabled = true;
+    // The columns the button spans in a grid.
+    int gridColumnSpan = 1;
+};
 
 // Base of every window of the system: a modal dialog whose keys go through its accelerator table
 // before anything else sees them. A key, a button click and RunCommand all reach the same handler,
@@ -44,9 +65,18 @@ public:
     // The button's click runs command `id`; the button is found again by ButtonFor(id).
     void AddButton(QAbstractButton *button, int id);
     QAbstractButton *ButtonFor(int id) const;
-    // A push button for command `id`, named for tests, appended to `row`. Not an auto-default button:
-    // Enter belongs to the window's keys.
-    QPushButton *AddCommandButton(QBoxLayout *row, const QString &text, int id, const QString &name);
+    // A push button for command `id`, named for tests, bound as AddButton does and shaped by `options`;
+    // every window builds its command buttons through these. Without a layout the button is placed
+    // nowhere (a hidden button reached by its keys); the others append it to `row`, put it into a grid
+    // cell, or add it as a form row with an empty label.
+    QPushButton *AddCommandButton(const QString &text, int id, const QString &name,
+                                  const CommandButtonOptions &options = {});
+    QPushButton *AddCommandButton(QBoxLayout *row, const QString &text, int id, const QString &name,
+                                  const CommandButtonOptions &options = {});
+    QPushButton *AddCommandButton(QGridLayout *grid, int gridRow, int gridColumn, const QString &text, int id,
+                                  const QString &name, const CommandButtonOptions &options = {});
+    QPushButton *AddCommandButton(QFormLayout *form, const QString &text, int id, const QString &name,
+                                  const CommandButtonOptions &options = {});
     // Name of a command in the key list of "Pomoc <F1>" when no visible button carries it.
     void SetCommandName(int id, const QString &name) { commandNames_[id] = name; }
 

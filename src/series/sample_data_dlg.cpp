@@ -202,12 +202,9 @@ CSampleDataDlg::CSampleDataDlg(QWidget *parent, SeriesData &series, const Calibr
     measureGrid->addWidget(extensometer_, 1, 0);
     measureGrid->addWidget(extensometerRange_, 1, 1);
     measureGrid->addWidget(encoder_, 2, 0);
-    auto *settings = new QPushButton(QStringLiteral("Ustawienia <F8>"), measureGroup);
-    settings->setObjectName(QStringLiteral("settings"));
-    settings->setAutoDefault(false);
-    AddButton(settings, cmd::SampleDataSettings);
+    AddCommandButton(measureGrid, 2, 1, QStringLiteral("Ustawienia <F8>"), cmd::SampleDataSettings,
+                     QStringLiteral("settings"));
     OnCommand(cmd::SampleDataSettings, [this] { OnSettings(); });
-    measureGrid->addWidget(settings, 2, 1);
     right->addWidget(measureGroup);
 
     // Monitoring środowiska

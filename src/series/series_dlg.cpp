@@ -65,14 +65,6 @@ QTextEdit *CharacteristicBox(QWidget *parent, const QString &objectName)
     return box;
 }
 
-QPushButton *Button(QWidget *parent, const QString &text, const char *objectName)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setAutoDefault(false);
-    return b;
-}
-
 constexpr const char *LeaveWithoutSaving =
     "\n\nZamknąć okno bez zapisu? Seria pozostanie w pamięci programu.";
 constexpr const char *PrintFailed = "Błąd wydruku!";
@@ -174,12 +166,12 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
     withCharts_->setObjectName(QStringLiteral("withCharts"));
     withCharts_->setProperty("controlId", cmd::SeriesWithCharts);
     printGrid->addWidget(withCharts_, 4, 0, 1, 3);
-    auto *settings = Button(printGroup, QStringLiteral("Ustawienia <F8>"), "printSettings");
-    auto *print = Button(printGroup, QStringLiteral("Drukuj protokół <F11>"), "printReport");
-    printGrid->addWidget(settings, 5, 0, 1, 3);
-    printGrid->addWidget(print, 6, 0, 1, 3);
-    AddButton(settings, cmd::SeriesSettings);
-    AddButton(print, cmd::SeriesPrint);
+    CommandButtonOptions wide;
+    wide.gridColumnSpan = 3;
+    AddCommandButton(printGrid, 5, 0, QStringLiteral("Ustawienia <F8>"), cmd::SeriesSettings,
+                     QStringLiteral("printSettings"), wide);
+    AddCommandButton(printGrid, 6, 0, QStringLiteral("Drukuj protokół <F11>"), cmd::SeriesPrint,
+                     QStringLiteral("printReport"), wide);
     top->addWidget(printGroup);
 
     auto *samplesGroup = new QGroupBox(QStringLiteral("Dane próbek"), this);
@@ -215,12 +207,9 @@ CSeriesDlg::CSeriesDlg(QWidget *parent, SeriesData &series, const AcceleratorTab
         inReport_[row]->setObjectName(QStringLiteral("inReport%1").arg(r + 1));
         inReport_[row]->setProperty("controlId", cmd::SeriesInReport[row]);
         grid->addWidget(inReport_[row], r + 1, ResultColumnCount + 1);
-        chartButtons_[row] =
-            new QPushButton(QStringLiteral("Wykres <Alt+%1>").arg((r + 1) % 10), samplesGroup);
-        chartButtons_[row]->setObjectName(QStringLiteral("chart%1").arg(r + 1));
-        chartButtons_[row]->setAutoDefault(false);
-        grid->addWidget(chartButtons_[row], r + 1, ResultColumnCount + 2);
-        AddButton(chartButtons_[row], cmd::SeriesChart[row]);
+        chartButtons_[row] = AddCommandButton(grid, r + 1, ResultColumnCount + 2,
+                                              QStringLiteral("Wykres <Alt+%1>").arg((r + 1) % 10),
+                                              cmd::SeriesChart[row], QStringLiteral("chart%1").arg(r + 1));
         OnCommand(cmd::SeriesChart[row], [this, r] { OnChart(r); });
         connect(inReport_[row], &QCheckBox::clicked, this, [this, r](bool checked) {
             view_.SetIncluded(r, checked);

@@ -71,6 +71,20 @@ CMeasureDlg::CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, 
     rateRow->addWidget(new QLabel(QStringLiteral("MPa/s"), this));
     rateRow->addStretch();
     left->addLayout(rateRow);
+    // A slow or absent clipboard owner shows here before it spoils the curve.
+    auto *repeatedRow = new QHBoxLayout;
+    repeatedRow->addWidget(new QLabel(Utf8(RepeatedSamplesLabel), this));
+    repeatedSamples_ = new QLineEdit(this);
+    repeatedSamples_->setObjectName(QStringLiteral("repeatedSamples"));
+    repeatedSamples_->setReadOnly(true);
+    repeatedSamples_->setFocusPolicy(Qt::NoFocus);
+    repeatedSamples_->setAlignment(Qt::AlignRight);
+    repeatedSamples_->setFixedWidth(repeatedSamples_->fontMetrics().horizontalAdvance(
+                                        QString::fromStdString(RepeatedSamplesFigure(999999, 1000000))) +
+                                    12);
+    repeatedRow->addWidget(repeatedSamples_);
+    repeatedRow->addStretch();
+    left->addLayout(repeatedRow);
     left->addStretch();
     layout->addLayout(left);
 
@@ -81,12 +95,15 @@ CMeasureDlg::CMeasureDlg(QWidget *parent, const AcceleratorTable *accelerators, 
 
     auto *buttonsBox = new QGroupBox(this);
     auto *buttons = new QVBoxLayout(buttonsBox);
+    CommandButtonOptions tall;
+    tall.minimumHeight = 48;
     auto addButton = [&](const char *text, int id, const char *objectName) {
-        QPushButton *b = AddCommandButton(buttons, Utf8(text), id, QString::fromLatin1(objectName));
-        b->setMinimumHeight(48);
-        return b;
+        return AddCommandButton(buttons, Utf8(text), id, QString::fromLatin1(objectName), tall);
     };
-    addButton("Rozpocznij pomiar <R>", cmd::MeasureStart, "start")->setDefault(true);
+    CommandButtonOptions startButton = tall;
+    startButton.isDefault = true;
+    AddCommandButton(buttons, Utf8("Rozpocznij pomiar <R>"), cmd::MeasureStart, QStringLiteral("start"),
+                     startButton);
     addButton("Koniec pomiaru \n wydłużenia <W>", cmd::MeasureEndElongation, "endElongation");
     addButton("Tarowanie siły <T>", cmd::MeasureForceTare, "forceTare");
     addButton("Tarowanie\n wydłużenia <A>", cmd::MeasureElongationTare, "elongationTare");
@@ -126,6 +143,7 @@ void CMeasureDlg::OnInitDialog()
     if (!SetTimer(measure::RefreshTimer, measure::RefreshPeriodMs))
         ShowMessage(this, Utf8(TimerFailedText), windowTitle(), MessageIcon::Error);
     stressRate_->setText(QStringLiteral("0"));
+    repeatedSamples_->setText(QString::fromStdString(run_.RepeatedSamplesText()));
     ShowButtons(0);
 }
 
@@ -153,6 +171,8 @@ void CMeasureDlg::OnTimer(int id)
         ShowPanels(tick.texts, true);
     if (tick.rateChanged)
         stressRate_->setText(QString::fromStdString(tick.rateText));
+    if (tick.repeatedChanged)
+        repeatedSamples_->setText(QString::fromStdString(tick.repeatedText));
     if (tick.curveAdded && !evaluating_)
         DrawChart();
     if (tick.elongationEnded)
@@ -301,6 +321,7 @@ void CMeasureDlg::OnCancel()
     if (!Question(AbortQuestionText, IdNo))
         return;
     run_.ConfirmAbort();
+    repeatedSamples_->setText(QString::fromStdString(run_.RepeatedSamplesText()));
     ShowButtons(cmd::MeasureStart);
     DrawChart();
 }

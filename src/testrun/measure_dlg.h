@@ -59,6 +59,7 @@ private:
     ChartWidget *panelControls_[5] = {};
     ChartWidget *chart_ = nullptr;
     QLineEdit *stressRate_ = nullptr;
+    QLineEdit *repeatedSamples_ = nullptr;
     bool evaluating_ = false;
     bool closed_ = false;
 };

@@ -75,6 +75,8 @@ int TestRun::Open(Sampling sampling)
     buttons_ = TestRunButtons{};
     stressRate_ = 0;
     counted_ = false;
+    repeated_ = 0;
+    taken_ = 0;
     open_ = true;
     if (sampling == Sampling::Manual) {
         engine_.SetChannels(series_.elongationChannel, series_.forceChannel);
@@ -117,6 +119,15 @@ LiveTexts TestRun::Texts(double a, double l, double t, double f, double r) const
     return texts;
 }
 
+std::string RepeatedSamplesFigure(std::int64_t repeated, std::int64_t taken)
+{
+    const double share = taken > 0 ? 100.0 * static_cast<double>(repeated) / static_cast<double>(taken) : 0.0;
+    std::string text = RepeatedSamplesFormat;
+    text.replace(text.find("%2"), 2, FormatNumber("%.1lf", share));
+    text.replace(text.find("%1"), 2, std::to_string(repeated));
+    return text;
+}
+
 LiveTexts TestRun::ZeroTexts() const
 {
     LiveTexts texts = Texts(0, 0, 0, 0, 0);
@@ -157,6 +168,19 @@ TickResult TestRun::Tick()
     if (engine_.TestEnded()) {
         const TestRunState before = state_;
         result.elongationEnded = EndElongation() && before != TestRunState::ElongationEnded;
+    }
+
+    if (Live()) {
+        const CAcquisition::Counters now = engine_.SamplingCounters();
+        const std::int64_t repeated = now.repeatedSamples - countedFrom_.repeatedSamples;
+        const std::int64_t taken = now.samplesTaken - countedFrom_.samplesTaken;
+        if (repeated != repeated_ || taken != taken_) {
+            const std::string before = RepeatedSamplesText();
+            repeated_ = repeated;
+            taken_ = taken;
+            result.repeatedText = RepeatedSamplesText();
+            result.repeatedChanged = result.repeatedText != before;
+        }
     }
     return result;
 }
@@ -215,6 +239,9 @@ TareResult TestRun::StartRecording()
         return tare;
     engine_.ClearMaxForce();
     engine_.SetTrackMaxForceAlways(false);
+    countedFrom_ = engine_.SamplingCounters();
+    repeated_ = 0;
+    taken_ = 0;
     engine_.SetRecording(true);
     buttons_ = TestRunButtons{false, true, false, false, true};
     state_ = TestRunState::Recording;
@@ -272,6 +299,8 @@ void TestRun::ConfirmAbort()
     engine_.Resume();
     buttons_ = TestRunButtons{};
     state_ = TestRunState::Ready;
+    repeated_ = 0;
+    taken_ = 0;
 }
 
 void TestRun::Accept()

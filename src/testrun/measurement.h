@@ -59,6 +59,8 @@ struct TickResult
     std::string rateText;
     bool curveAdded = false; // redraw the chart with the scales of the model
     bool elongationEnded = false;
+    bool repeatedChanged = false; // the repeated samples figure changed: `repeatedText`
+    std::string repeatedText;
 };
 
 enum class TareResult { Done, NotReady, ForceOutOfRange, ElongationOutOfRange };
@@ -72,6 +74,12 @@ constexpr const char *AcceptQuestionText = "Czy akceptujesz pomiar i chcesz wpro
 constexpr const char *AbortQuestionText = "Czy na pewno chcesz przerwać pomiar ?";
 constexpr const char *TimerFailedText =
     "Nie można zainicjować timera!\nZamknij inne aplikacje i spróbuj ponownie.";
+// The status line of the samples that repeated the last reading, and its figure.
+constexpr const char *RepeatedSamplesLabel = "Powtórzone próbki:";
+constexpr const char *RepeatedSamplesFormat = "%1 (%2 %)";
+
+// "12 (0,3 %)": `repeated` of `taken` samples, the share with one decimal and a decimal comma.
+std::string RepeatedSamplesFigure(std::int64_t repeated, std::int64_t taken);
 
 // "Rozpocznij pomiar" tares the elongation at the untared `reading` [mm] only while the extensometer is
 // within ElongationTareLimit of its range from zero; the encoder is tared wherever it stands.
@@ -140,6 +148,11 @@ public:
     const double *YValues() const;
     // Panel texts for the value 0, shown at opening.
     LiveTexts ZeroTexts() const;
+    // Samples of this test that repeated the last reading (a read failed or its block ran out of time),
+    // and all samples taken, both counted from the start of the recording; 0 before it.
+    std::int64_t RepeatedSamples() const { return repeated_; }
+    std::int64_t SamplesTaken() const { return taken_; }
+    std::string RepeatedSamplesText() const { return RepeatedSamplesFigure(repeated_, taken_); }
     const SampleRecord &Target() const { return series_.samples[targetIndex_]; }
     int TargetIndex() const { return targetIndex_; }
     const SeriesData &Series() const { return series_; }
@@ -162,6 +175,10 @@ private:
     double stressRate_ = 0;
     bool open_ = false;
     bool counted_ = false; // Accept counted the specimen into the series
+    // The engine's counters run since it was made: the test counts from these, taken at the start.
+    CAcquisition::Counters countedFrom_;
+    std::int64_t repeated_ = 0;
+    std::int64_t taken_ = 0;
 };
 
 } // namespace hk240

@@ -225,6 +225,7 @@ TEST_F(Engine, BlockStopsReadingAtItsDeadlineAndRepeatsTheLastReading)
     }
     EXPECT_EQ(engine.SamplingCounters().repeatedSamples, SamplesPerBlock);
     EXPECT_EQ(engine.SamplingCounters().samplesPastDeadline, SamplesPerBlock);
+    EXPECT_EQ(engine.SamplingCounters().samplesTaken, SamplesPerBlock);
 
     // A 20 ms owner against a 50 ms budget: at most two answers arrive, the third read is cut off.
     source.readNanos = 20'000'000;
@@ -239,6 +240,7 @@ TEST_F(Engine, BlockStopsReadingAtItsDeadlineAndRepeatsTheLastReading)
         EXPECT_DOUBLE_EQ(probe.track[0][SamplesPerBlock + k], last) << k;
     EXPECT_EQ(engine.SamplingCounters().repeatedSamples, 2 * SamplesPerBlock - answered);
     EXPECT_GE(engine.SamplingCounters().samplesPastDeadline, 2 * SamplesPerBlock - 3);
+    EXPECT_EQ(engine.SamplingCounters().samplesTaken, 2 * SamplesPerBlock);
 }
 
 TEST_F(Engine, NothingHappensUnlessStarted)

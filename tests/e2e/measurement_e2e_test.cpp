@@ -2,26 +2,30 @@
 // clipboard, the test run window samples it on its thread, the keys go through the X server (xdotool)
 // to windows a window manager (openbox) activates, and hk240-tool reads the saved series back.
 
+#include "acquisition/acquisition.h"
 #include "app/program_config.h"
 #include "channels/channel_calibration.h"
 #include "platform/clipboard_reader.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
+#include "series/curve_csv.h"
 #include "series/series_file.h"
 #include "simulator/replay_input.h"
-#include "series/curve_csv.h"
 #include "tool/tool_app.h"
 
 #include "e2e/e2e_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -40,6 +44,69 @@ std::string Read(const fs::path &path)
     text << in.rdbuf();
     return text.str();
 }
+
+// Counts the clipboard reads of programs started after it: a reader converts the selection into a
+// property of its own input-only window, so each answer is a property change there. Lets a test wait
+// until a program without a window to show it has sampled a published text.
+class ClipboardReads
+{
+public:
+    ClipboardReads() : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (!xcb_connection_has_error(c_))
+            known_ = InputOnlyWindows();
+    }
+    ~ClipboardReads() { xcb_disconnect(c_); }
+    ClipboardReads(const ClipboardReads &) = delete;
+    ClipboardReads &operator=(const ClipboardReads &) = delete;
+
+    // Answers received since this watch began.
+    long Count()
+    {
+        if (xcb_connection_has_error(c_))
+            return 0;
+        for (xcb_window_t w : InputOnlyWindows())
+            if (!known_.count(w) && watched_.insert(w).second) {
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c_, w, XCB_CW_EVENT_MASK, &mask);
+            }
+        xcb_flush(c_);
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c_)) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto *change = reinterpret_cast<xcb_property_notify_event_t *>(event);
+                if (change->state == XCB_PROPERTY_NEW_VALUE && watched_.count(change->window))
+                    ++count_;
+            }
+            std::free(event);
+        }
+        return count_;
+    }
+
+private:
+    std::set<xcb_window_t> InputOnlyWindows()
+    {
+        std::set<xcb_window_t> found;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        auto *tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root), nullptr);
+        if (tree == nullptr)
+            return found;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            auto *attributes =
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, children[i]), nullptr);
+            if (attributes != nullptr && attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+                found.insert(children[i]);
+            std::free(attributes);
+        }
+        std::free(tree);
+        return found;
+    }
+
+    xcb_connection_t *c_;
+    std::set<xcb_window_t> known_;
+    std::set<xcb_window_t> watched_;
+    long count_ = 0;
+};
 
 class Lab : public ::testing::Test
 {
@@ -93,6 +160,38 @@ protected:
     bool Published(const std::string &text, double seconds = 10)
     {
         return WaitFor([&] { return ClipboardText() == text; }, seconds);
+    }
+
+    // What hk240-measure-driver --state wrote last: name -> value.
+    std::map<std::string, double> DriverState()
+    {
+        std::map<std::string, double> state;
+        std::istringstream lines(Read(dir / "state.txt"));
+        std::string name;
+        for (double value = 0; lines >> name >> value;)
+            state[name] = value;
+        return state;
+    }
+    // The driver has recorded a sample of at least `force` kN at `elongation` mm.
+    bool DriverRecorded(double force, double elongation)
+    {
+        return WaitFor(
+            [&] {
+                std::map<std::string, double> s = DriverState();
+                return s["samples"] > 0 && s["force"] >= force && s["elongation"] >= elongation;
+            },
+            WindowLimit);
+    }
+    bool DriverEnded()
+    {
+        return WaitFor([&] { return DriverState()["ended"] == 1; }, WindowLimit);
+    }
+    // `reads` further clipboard reads by the programs `watch` sees, so at least `reads - 1` of them
+    // began after the caller's last publication.
+    static bool ReadsMore(ClipboardReads &watch, long reads)
+    {
+        const long target = watch.Count() + reads;
+        return WaitFor([&] { return watch.Count() >= target; }, WindowLimit);
     }
 
     // Keys to the window whose title contains `title`, activated by the window manager first.
@@ -212,18 +311,20 @@ TEST_F(Lab, SpecimenPulledOnTheSimulatorIsSavedAndEvaluated)
     // Stiffness 20 force counts per elongation count: 0.2 kN per 0.002 mm.
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
 
-    workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/tests/hk240-measure-driver"}, log);
+    workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/tests/hk240-measure-driver",
+                                                                   "--state", (dir / "state.txt").string()},
+                                          log);
     ASSERT_FALSE(NewWindow("Pomiar próbki P1 z serii E2E/1").empty()) << Read(log);
     ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
 
     // 150 counts up: 0.3 mm and 30 kN, 30 steps of the extensometer's 0.01 mm.
     ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
     ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
-    SleepMs(1500); // the engine takes the top from the clipboard it samples every 5 ms; generous under load
+    ASSERT_TRUE(DriverRecorded(29.99, 0.2999)) << "the engine records the top";
     // "Restart": force and elongation back to 0, the force below 20 % of its maximum - the break.
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
-    SleepMs(2000); // no window shows the break: the test run notices it on its next ticks
+    ASSERT_TRUE(DriverEnded()) << "no window shows the break: the test run ends the elongation on a tick";
 
     ASSERT_TRUE(AnswerAcceptance("Return")) << "Yes to the acceptance question";
     ASSERT_TRUE(WaitFor([&] { return workstation->Ended(); }, WindowLimit)) << Read(log);
@@ -347,6 +448,7 @@ TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << Read(log);
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "Tab", "Tab", "ctrl+a", "2", "0", "Tab", "Tab"}));
 
+    ClipboardReads reads; // the workstation's, which starts reading with the test run window
     workstation = std::make_unique<Child>(std::vector<std::string>{Bin + "/hk240"}, log);
     ASSERT_FALSE(NewWindow("KORAX").empty()) << Read(log);
     Shot("main_menu");
@@ -366,11 +468,14 @@ TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
     ASSERT_TRUE(Keys("Pomiar próbki", {"t", "r"}));
     ASSERT_TRUE(Keys("HK240 Control", {"Up"}, 150));
     ASSERT_TRUE(Published("HK240 F=3.00000 A=0.30000")) << ClipboardText();
-    SleepMs(1500); // the engine takes the top from the clipboard it samples every 5 ms; generous under load
+    // Two blocks of 20 reads of the top: the first of them whole, and recorded before the second began.
+    ASSERT_TRUE(ReadsMore(reads, 2 * SamplesPerBlock + 1)) << "the engine samples the top";
     Shot("test_run");
     ASSERT_TRUE(Keys("HK240 Control", {"Tab", "space"}));
     ASSERT_TRUE(Published("HK240 F=0.00000 A=0.00000")) << ClipboardText();
-    SleepMs(2000); // no window shows the break: the test run notices it on its next ticks
+    // A whole block of the break ends the test in the engine; the window's 40 ms tick ends the elongation
+    // within the next blocks, and the keys below take longer still.
+    ASSERT_TRUE(ReadsMore(reads, 3 * SamplesPerBlock + 1)) << "the engine samples the break";
     ASSERT_TRUE(AnswerAcceptance("Return")) << "Yes to the acceptance question";
 
     ASSERT_FALSE(NewWindow("Seria E2E/1").empty()) << Read(log);

@@ -153,8 +153,11 @@ TEST(SingleInstance, SecondStartOnlyShowsItsMessage)
     EXPECT_EQ(display.WindowsOf(first)[0].title, Caption);
 
     const pid_t second = Start(dir);
-    ASSERT_TRUE(WaitUntil([&] { return !display.WindowsOf(second).empty(); })) << "second program shows nothing";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Until its window carries a title: a toolkit may map a window before it names it.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Window> windows = display.WindowsOf(second);
+        return !windows.empty() && !windows[0].title.empty();
+    })) << "second program shows nothing";
     const std::vector<Window> shown = display.WindowsOf(second);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, Caption); // the message box carries the main caption

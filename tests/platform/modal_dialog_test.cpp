@@ -2,6 +2,7 @@
 
 #include "support/dialog_test_support.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,6 +221,35 @@ TEST(ModalDialog, WindowTimerRunsUntilKilled)
     EXPECT_TRUE(dlg.TimerActive(7));
     dlg.KillTimer(7);
     EXPECT_FALSE(dlg.TimerActive(7));
+}
+
+TEST(ModalDialog, EnterClicksTheFocusedCommandButtonOnlyWhenItIsAutoDefault)
+{
+    struct Case
+    {
+        bool autoDefault;
+        int key;
+        bool runs;
+    };
+    const Case cases[] = {{false, Qt::Key_Return, false},
+                          {false, Qt::Key_Enter, false},
+                          {true, Qt::Key_Return, true},
+                          {true, Qt::Key_Enter, true}};
+    for (const Case &c : cases) {
+        ModalDialog dlg(nullptr, &table); // no Enter in the table
+        auto *row = new QHBoxLayout(&dlg);
+        CommandButtonOptions options;
+        options.autoDefault = c.autoDefault;
+        QPushButton *button = dlg.AddCommandButton(row, QStringLiteral("Archiwum <A>"), 1001,
+                                                   QStringLiteral("archive"), options);
+        int runs = 0;
+        dlg.OnCommand(1001, [&runs] { ++runs; });
+        dlg.show();
+        button->setFocus();
+        PressKey(button, c.key);
+        EXPECT_EQ(runs, c.runs ? 1 : 0) << "auto-default " << c.autoDefault << ", key " << c.key;
+        dlg.hide();
+    }
 }
 
 TEST(ModalDialog, CaptionWithoutKey)

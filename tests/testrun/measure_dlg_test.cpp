@@ -105,6 +105,7 @@ TEST_F(MeasureWindow, KeysRunATestToASavedSeries)
     const int result = RunWindow([&](CMeasureDlg &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Pomiar próbki A1 z serii 12/2005"));
         EXPECT_EQ(Child<QLineEdit>(&d, "stressRate")->text(), QStringLiteral("0"));
+        EXPECT_EQ(Child<QLineEdit>(&d, "repeatedSamples")->text(), QStringLiteral("0 (0,0 %)"));
         EXPECT_TRUE(Child<ChartWidget>(&d, "chart")->IsPresented()) << "the empty frame";
         EXPECT_TRUE(Enabled(d, cmd::MeasureStart));
         EXPECT_FALSE(Enabled(d, cmd::MeasureFinish));
@@ -135,6 +136,7 @@ TEST_F(MeasureWindow, KeysRunATestToASavedSeries)
         Ramp(0.01);
         Pull(d, 3);
         EXPECT_GE(d.Run().CurveCount(), 20);
+        EXPECT_EQ(Child<QLineEdit>(&d, "repeatedSamples")->text(), QStringLiteral("0 (0,0 %)"));
         PressKey(&d, Qt::Key_W);
         EXPECT_FALSE(state->acquisition.Recording());
         EXPECT_FALSE(Enabled(d, cmd::MeasureEndElongation));

@@ -354,6 +354,70 @@ TEST_F(Rig, BreakEndsTheRecordingOnTheNextTick)
     EXPECT_EQ(run->Finish(), FinishResult::Ask) << "the operator still accepts with Z";
 }
 
+// Fails every `failEvery`-th read (none at 0), as a clipboard owner that does not answer; the other
+// reads go to `readings`.
+class FlakySource : public ReadingSource
+{
+public:
+    explicit FlakySource(RampSource &readings) : readings_(readings) {}
+    int failEvery = 0;
+    long attempts = 0;
+
+    bool ReadText(char *text, std::size_t capacity, std::int64_t deadlineNanos) override
+    {
+        if (failEvery > 0 && ++attempts % failEvery == 0)
+            return false;
+        return readings_.ReadText(text, capacity, deadlineNanos);
+    }
+
+private:
+    RampSource &readings_;
+};
+
+TEST_F(Rig, RepeatedSamplesCountFromTheStartOfTheRecording)
+{
+    struct Case
+    {
+        int failEvery;
+        std::int64_t repeated; // of the 200 samples of ten blocks
+        const char *figure;
+    };
+    const Case cases[] = {{0, 0, "0 (0,0 %)"}, {4, 50, "50 (25,0 %)"}, {7, 28, "28 (14,0 %)"}};
+    FlakySource flaky(source);
+    engine->SetReadingSource(&flaky);
+    // One engine for all cases: its counters run on, each test counts from its own start.
+    for (const Case &c : cases) {
+        run->Close();
+        Open();
+        Hold(0, 0);
+        flaky.failEvery = 3;
+        flaky.attempts = 0;
+        Blocks(3); // failures before the start are no part of the test
+        EXPECT_EQ(run->RepeatedSamplesText(), "0 (0,0 %)");
+        ASSERT_EQ(run->StartRecording(), TareResult::Done);
+        Ramp(0, 0.01, [](double a) { return 10 * a; });
+        flaky.failEvery = c.failEvery;
+        flaky.attempts = 0;
+        const TickResult last = Blocks(10);
+        EXPECT_EQ(run->RepeatedSamples(), c.repeated) << c.failEvery;
+        EXPECT_EQ(run->SamplesTaken(), 10 * SamplesPerBlock) << c.failEvery;
+        EXPECT_EQ(run->RepeatedSamplesText(), c.figure);
+        EXPECT_EQ(last.repeatedChanged, c.repeated > 0) << c.failEvery;
+        if (last.repeatedChanged) {
+            EXPECT_EQ(last.repeatedText, c.figure);
+        }
+    }
+
+    // Yes to the abort question: a new test, counted afresh.
+    ASSERT_EQ(run->Finish(), FinishResult::Ask);
+    run->DeclineAcceptance();
+    ASSERT_EQ(run->Abort(), AbortResult::Ask);
+    run->ConfirmAbort();
+    EXPECT_EQ(run->RepeatedSamplesText(), "0 (0,0 %)");
+    Blocks(2);
+    EXPECT_EQ(run->RepeatedSamples(), 0) << "not counted before the start";
+}
+
 TEST_F(Rig, NoAndNoResumesTheRecording)
 {
     Open();
