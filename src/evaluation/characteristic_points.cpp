@@ -1,12 +1,9 @@
 #include "evaluation/characteristic_points.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
+#include "evaluation/chord_deviation.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include <algorithm>
+#include <vector>
 
 namespace hk240 {
 
@@ -75,13 +72,10 @@ YieldResult SearchYield(const double *a, const double *f, int m)
     return best;
 }
 
-// Sums |f[q] - (f[i] + (a[q] - a[i]) * (f[j] - f[i]) / (a[j] - a[i]))| over q = i ... j - 1 for up
-// to Lanes chords (ends j) of one start at once. Each term is evaluated as written, product first and
-// then the quotient, because chords that tie up to rounding are told apart only by how that expression
-// rounds. Every lane adds its terms one by one in the order of q, so each sum is bit for bit the plain
-// loop's; the lanes only run side by side. A lane whose partial sum already gives a deviation not below
+// The sums of a group of chords (ends j) of one start; the kernel adds the terms of each lane in the
+// order of q, as the plain loop does. A lane whose partial sum already gives a deviation not below
 // `best` is dropped: adding non-negative terms can never lower a rounded sum.
-constexpr int Lanes = 16;
+constexpr int Lanes = ChordLanes;
 constexpr int CheckInterval = 4096;
 
 struct ChordGroup
@@ -97,112 +91,6 @@ struct ChordGroup
 double Deviation(double sum, int i, int j, double fm)
 {
     return sum / (j - i) / fm;
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx512f"))) void AccumulateAvx512(const double *a, const double *f, int from, int to,
-                                                         double ai, double fi, const double *rises,
-                                                         const double *runs, double *acc)
-{
-    constexpr int V = Lanes / 8;
-    __m512d vacc[V];
-    __m512d vrise[V];
-    __m512d vrun[V];
-    for (int v = 0; v < V; ++v) {
-        vacc[v] = _mm512_loadu_pd(acc + 8 * v);
-        vrise[v] = _mm512_loadu_pd(rises + 8 * v);
-        vrun[v] = _mm512_loadu_pd(runs + 8 * v);
-    }
-    const __m512d vfi = _mm512_set1_pd(fi);
-    for (int q = from; q < to; ++q) {
-        const __m512d da = _mm512_set1_pd(a[q] - ai);
-        const __m512d fq = _mm512_set1_pd(f[q]);
-        for (int v = 0; v < V; ++v) {
-            const __m512d line = _mm512_add_pd(vfi, _mm512_div_pd(_mm512_mul_pd(da, vrise[v]), vrun[v]));
-            vacc[v] = _mm512_add_pd(vacc[v], _mm512_abs_pd(_mm512_sub_pd(fq, line)));
-        }
-    }
-    for (int v = 0; v < V; ++v)
-        _mm512_storeu_pd(acc + 8 * v, vacc[v]);
-}
-
-__attribute__((target("avx"))) void AccumulateAvx(const double *a, const double *f, int from, int to,
-                                                  double ai, double fi, const double *rises,
-                                                  const double *runs, double *acc)
-{
-    constexpr int V = Lanes / 4;
-    __m256d vacc[V];
-    __m256d vrise[V];
-    __m256d vrun[V];
-    for (int v = 0; v < V; ++v) {
-        vacc[v] = _mm256_loadu_pd(acc + 4 * v);
-        vrise[v] = _mm256_loadu_pd(rises + 4 * v);
-        vrun[v] = _mm256_loadu_pd(runs + 4 * v);
-    }
-    const __m256d signMask = _mm256_set1_pd(-0.0);
-    const __m256d vfi = _mm256_set1_pd(fi);
-    for (int q = from; q < to; ++q) {
-        const __m256d da = _mm256_set1_pd(a[q] - ai);
-        const __m256d fq = _mm256_set1_pd(f[q]);
-        for (int v = 0; v < V; ++v) {
-            const __m256d line = _mm256_add_pd(vfi, _mm256_div_pd(_mm256_mul_pd(da, vrise[v]), vrun[v]));
-            vacc[v] = _mm256_add_pd(vacc[v], _mm256_andnot_pd(signMask, _mm256_sub_pd(fq, line)));
-        }
-    }
-    for (int v = 0; v < V; ++v)
-        _mm256_storeu_pd(acc + 4 * v, vacc[v]);
-}
-#endif
-
-void AccumulatePortable(const double *a, const double *f, int from, int to, double ai, double fi,
-                        const double *rises, const double *runs, double *acc)
-{
-#if defined(__SSE2__)
-    constexpr int V = Lanes / 2;
-    __m128d vacc[V];
-    __m128d vrise[V];
-    __m128d vrun[V];
-    for (int v = 0; v < V; ++v) {
-        vacc[v] = _mm_loadu_pd(acc + 2 * v);
-        vrise[v] = _mm_loadu_pd(rises + 2 * v);
-        vrun[v] = _mm_loadu_pd(runs + 2 * v);
-    }
-    const __m128d signMask = _mm_set1_pd(-0.0);
-    const __m128d vfi = _mm_set1_pd(fi);
-    for (int q = from; q < to; ++q) {
-        const __m128d da = _mm_set1_pd(a[q] - ai);
-        const __m128d fq = _mm_set1_pd(f[q]);
-        for (int v = 0; v < V; ++v) {
-            const __m128d line = _mm_add_pd(vfi, _mm_div_pd(_mm_mul_pd(da, vrise[v]), vrun[v]));
-            vacc[v] = _mm_add_pd(vacc[v], _mm_andnot_pd(signMask, _mm_sub_pd(fq, line)));
-        }
-    }
-    for (int v = 0; v < V; ++v)
-        _mm_storeu_pd(acc + 2 * v, vacc[v]);
-#else
-    for (int q = from; q < to; ++q) {
-        const double da = a[q] - ai;
-        const double fq = f[q];
-        for (int l = 0; l < Lanes; ++l)
-            acc[l] += std::fabs(fq - (fi + da * rises[l] / runs[l]));
-    }
-#endif
-}
-
-void Accumulate(const double *a, const double *f, int from, int to, double ai, double fi, const ChordGroup &g,
-                double *acc)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (__builtin_cpu_supports("avx512f")) {
-        AccumulateAvx512(a, f, from, to, ai, fi, g.rises, g.runs, acc);
-        return;
-    }
-    if (__builtin_cpu_supports("avx")) {
-        AccumulateAvx(a, f, from, to, ai, fi, g.rises, g.runs, acc);
-        return;
-    }
-#endif
-    AccumulatePortable(a, f, from, to, ai, fi, g.rises, g.runs, acc);
 }
 
 // Drops the lanes from `first` on whose partial sums already rule them out; false when none is left.
@@ -224,7 +112,7 @@ void SumGroup(const double *a, const double *f, int i, double fm, double best, C
     for (int lane = 0; lane < g.count; ++lane) {
         while (q < g.ends[lane]) {
             const int to = std::min(g.ends[lane], q + CheckInterval);
-            Accumulate(a, f, q, to, a[i], f[i], g, acc);
+            AccumulateChordDeviations(a, f, q, to, a[i], f[i], g.rises, g.runs, acc);
             q = to;
             if (q < g.ends[lane] && !DropHopeless(g, acc, lane, i, fm, best))
                 return;
@@ -241,6 +129,12 @@ void SumGroup(const double *a, const double *f, int i, double fm, double best, C
 int CurveLength(const SampleRecord &sample)
 {
     return std::clamp(sample.pointCount, 0, MaxCurvePoints);
+}
+
+std::span<const double> CurvePoints(const SampleRecord &sample, const double *array)
+{
+    return array ? std::span<const double>(array, static_cast<size_t>(CurveLength(sample)))
+                 : std::span<const double>();
 }
 
 ModulusInterval FindModulusInterval(const double *a, const double *f, int m)
@@ -293,18 +187,14 @@ ModulusInterval FindModulusInterval(const double *a, const double *f, int m)
     return best;
 }
 
-void FindCharacteristicPoints(SampleRecord &sample)
+CharacteristicPoints FindCharacteristicPoints(std::span<const double> as, std::span<const double> fs)
 {
-    sample.yieldPointAt = 0.0;
-    sample.aeStart = 0.0;
-    sample.aeEnd = 0.0;
-    sample.modulusFitStart = 0.0;
-    sample.modulusFitEnd = 0.0;
-    const int n = CurveLength(sample);
-    if (n < 20)
-        return;
-    const double *a = sample.curveA.get();
-    const double *f = sample.curveF.get();
+    CharacteristicPoints r;
+    if (as.size() != fs.size() || as.size() < 20)
+        return r;
+    const int n = static_cast<int>(as.size());
+    const double *a = as.data();
+    const double *f = fs.data();
 
     int m = 0;
     for (int i = 1; i < n; ++i)
@@ -313,21 +203,33 @@ void FindCharacteristicPoints(SampleRecord &sample)
 
     const YieldResult yield = SearchYield(a, f, m);
     if (yield.accepted) {
-        sample.yieldPointAt = a[yield.peak];
+        r.yieldPointAt = a[yield.peak];
         if ((f[yield.peak] - f[yield.valley]) / f[m] > 0.05) {
-            sample.aeStart = a[yield.confirmedValley];
-            sample.aeEnd = a[yield.lastValley];
+            r.aeStart = a[yield.confirmedValley];
+            r.aeEnd = a[yield.lastValley];
         } else {
-            sample.aeStart = a[yield.peak];
-            sample.aeEnd = a[yield.end];
+            r.aeStart = a[yield.peak];
+            r.aeEnd = a[yield.end];
         }
         // Below a marked upper yield point the straight stretch is sought relative to its force.
         m = yield.peak;
     }
 
     const ModulusInterval interval = FindModulusInterval(a, f, m);
-    sample.modulusFitStart = a[interval.start] > 0.0 ? a[interval.start] : 0.0;
-    sample.modulusFitEnd = a[interval.end];
+    r.modulusFitStart = a[interval.start] > 0.0 ? a[interval.start] : 0.0;
+    r.modulusFitEnd = a[interval.end];
+    return r;
+}
+
+void FindCharacteristicPoints(SampleRecord &sample)
+{
+    const CharacteristicPoints r = FindCharacteristicPoints(CurvePoints(sample, sample.curveA.get()),
+                                                            CurvePoints(sample, sample.curveF.get()));
+    sample.yieldPointAt = r.yieldPointAt;
+    sample.aeStart = r.aeStart;
+    sample.aeEnd = r.aeEnd;
+    sample.modulusFitStart = r.modulusFitStart;
+    sample.modulusFitEnd = r.modulusFitEnd;
 }
 
 } // namespace hk240

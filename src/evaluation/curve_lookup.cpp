@@ -1,15 +1,16 @@
 #include "evaluation/curve_lookup.h"
 
+#include "evaluation/characteristic_points.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace hk240 {
 
-namespace {
-
-// Steps 1, 2 and 4 of the lookup; false when x is not on the curve.
-bool Interpolate(const double *xs, const double *ys, int n, double x, bool exactZero, double &value)
+bool InterpolateCurve(std::span<const double> xs, std::span<const double> ys, double x, bool exactZero,
+                      double &value)
 {
+    const int n = static_cast<int>(std::min(xs.size(), ys.size()));
     if (n <= 0 || !(x >= xs[0]) || !(x <= xs[n - 1]))
         return false;
     int i = 1;
@@ -27,12 +28,20 @@ bool Interpolate(const double *xs, const double *ys, int n, double x, bool exact
     return true;
 }
 
-} // namespace
+double CurveValueOrZero(std::span<const double> xs, std::span<const double> ys, double x)
+{
+    double v = 0.0;
+    return InterpolateCurve(xs, ys, x, false, v) ? v : 0.0;
+}
+
+double RoundForceToStep(double force, double step)
+{
+    return step > 0.0 ? RoundHalfUp(force, step) : force;
+}
 
 double RoundForceToStep(const SampleRecord &sample, double force)
 {
-    const double s = sample.forceResolution;
-    return s > 0.0 ? RoundHalfUp(force, s) : force;
+    return RoundForceToStep(force, sample.forceResolution);
 }
 
 double RoundStress(double stress)
@@ -68,19 +77,15 @@ const double *OrdinateArray(const SampleRecord &sample, int quantity)
 
 double ForceAt(const SampleRecord &sample, double percentElongation, bool round)
 {
-    double v = 0.0;
-    if (!Interpolate(sample.curveA.get(), sample.curveF.get(), sample.pointCount, percentElongation, false,
-                     v))
-        return 0.0;
+    const double v = CurveValueOrZero(CurvePoints(sample, sample.curveA.get()),
+                                      CurvePoints(sample, sample.curveF.get()), percentElongation);
     return round ? RoundForceToStep(sample, v) : v;
 }
 
 double StressAt(const SampleRecord &sample, double percentElongation, bool round)
 {
-    double v = 0.0;
-    if (!Interpolate(sample.curveA.get(), sample.curveR.get(), sample.pointCount, percentElongation, false,
-                     v))
-        return 0.0;
+    const double v = CurveValueOrZero(CurvePoints(sample, sample.curveA.get()),
+                                      CurvePoints(sample, sample.curveR.get()), percentElongation);
     return round ? RoundStress(v) : v;
 }
 
@@ -91,7 +96,7 @@ bool CurveValueAt(const SampleRecord &sample, double x, bool round, int axis, in
     if (!xs || !ys)
         return false;
     double v = 0.0;
-    if (!Interpolate(xs, ys, sample.pointCount, x, true, v))
+    if (!InterpolateCurve(CurvePoints(sample, xs), CurvePoints(sample, ys), x, true, v))
         return false;
     if (round)
         v = quantity == Force ? RoundForceToStep(sample, v) : RoundStress(v);

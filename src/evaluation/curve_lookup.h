@@ -3,12 +3,21 @@
 #include "platform/numbers.h"
 #include "series/series_data.h"
 
+#include <span>
 #include <vector>
 
 namespace hk240 {
 
 // Reading force or stress off a specimen's curve. The abscissa is assumed to grow along the curve;
 // the arrays are scanned from the start on every call and the first segment that reaches x is used.
+
+// The lookup over arrays: the ordinate at x on the first segment of xs that reaches it; false (and
+// `value` untouched) for x outside the curve and for fewer than two points. `exactZero`: at x exactly 0
+// the first ordinate as is. A zero-width segment gives its first ordinate.
+bool InterpolateCurve(std::span<const double> xs, std::span<const double> ys, double x, bool exactZero,
+                      double &value);
+// The same, 0 outside the curve.
+double CurveValueOrZero(std::span<const double> xs, std::span<const double> ys, double x);
 
 // F over A; 0 outside the curve. `round` rounds to the specimen's force step.
 double ForceAt(const SampleRecord &sample, double percentElongation, bool round);
@@ -20,7 +29,9 @@ bool CurveValueAt(const SampleRecord &sample, double x, bool round, int axis, in
 // The curve has points and first <= x <= last of the chosen abscissa.
 bool IsWithinCurve(const SampleRecord &sample, double x, int axis);
 
-// floor(v / step + 0.5) * step with the specimen's force step; a step that is not positive leaves v.
+// floor(v / step + 0.5) * step; a step that is not positive leaves v.
+double RoundForceToStep(double force, double step);
+// The same with the specimen's force step.
 double RoundForceToStep(const SampleRecord &sample, double force);
 // RoundToTenth (platform/numbers.h)
 double RoundStress(double stress);

@@ -1,5 +1,6 @@
 #include "evaluation/derived_values.h"
 
+#include "evaluation/characteristic_points.h"
 #include "evaluation/curve_lookup.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/numbers.h"
@@ -13,9 +14,16 @@ double DisplayedTensileStrength(const SampleRecord &sample)
     return TensileStrengthForDisplay(sample);
 }
 
+double UpperYieldForce(std::span<const double> a, std::span<const double> f, double yieldPointAt,
+                       double forceStep)
+{
+    return yieldPointAt != 0.0 ? RoundForceToStep(CurveValueOrZero(a, f, yieldPointAt), forceStep) : 0.0;
+}
+
 double UpperYieldForce(const SampleRecord &sample)
 {
-    return sample.yieldPointAt != 0.0 ? ForceAt(sample, sample.yieldPointAt, true) : 0.0;
+    return UpperYieldForce(CurvePoints(sample, sample.curveA.get()), CurvePoints(sample, sample.curveF.get()),
+                           sample.yieldPointAt, sample.forceResolution);
 }
 
 double UpperYieldStrength(const SampleRecord &sample)
@@ -45,26 +53,41 @@ std::string FormatResultPosition(double percent)
     return percent == 0.0 ? "-" : FormatNumber("%.02lf", percent);
 }
 
-bool HasModulusInterval(const SampleRecord &sample)
+bool HasModulusInterval(double modulusFitStart, double modulusFitEnd)
 {
-    const double e1 = sample.modulusFitStart;
-    const double e2 = sample.modulusFitEnd;
+    const double e1 = modulusFitStart;
+    const double e2 = modulusFitEnd;
     return e1 > 0.0 && e2 > 0.0 && std::fabs(e2 - e1) >= 0.0001;
 }
 
-ElasticLine ElasticLineOf(const SampleRecord &sample, int quantity)
+bool HasModulusInterval(const SampleRecord &sample)
+{
+    return HasModulusInterval(sample.modulusFitStart, sample.modulusFitEnd);
+}
+
+ElasticLine ElasticLineOf(std::span<const double> a, std::span<const double> y, double modulusFitStart,
+                          double modulusFitEnd)
 {
     ElasticLine line;
-    if (!HasModulusInterval(sample) || (quantity != Force && quantity != Stress))
+    if (!HasModulusInterval(modulusFitStart, modulusFitEnd))
         return line;
-    const double e1 = sample.modulusFitStart;
-    const double e2 = sample.modulusFitEnd;
-    const double p = quantity == Force ? ForceAt(sample, e1, false) : StressAt(sample, e1, false);
-    const double q = quantity == Force ? ForceAt(sample, e2, false) : StressAt(sample, e2, false);
+    const double e1 = modulusFitStart;
+    const double e2 = modulusFitEnd;
+    const double p = CurveValueOrZero(a, y, e1);
+    const double q = CurveValueOrZero(a, y, e2);
     line.valid = true;
     line.slope = (q - p) / (e2 - e1);
     line.intercept = p - e1 * line.slope;
     return line;
+}
+
+ElasticLine ElasticLineOf(const SampleRecord &sample, int quantity)
+{
+    if (quantity != Force && quantity != Stress)
+        return {};
+    return ElasticLineOf(CurvePoints(sample, sample.curveA.get()),
+                         CurvePoints(sample, OrdinateArray(sample, quantity)), sample.modulusFitStart,
+                         sample.modulusFitEnd);
 }
 
 ResultTexts DescribeResults(const SampleRecord &sample)

@@ -2,6 +2,7 @@
 
 #include "series/series_data.h"
 
+#include <span>
 #include <string>
 
 namespace hk240 {
@@ -10,7 +11,9 @@ namespace hk240 {
 
 // Rm [MPa] rounded to 0.1.
 double DisplayedTensileStrength(const SampleRecord &sample);
-// FeH [kN]: the rounded force at the upper yield position; 0 without one.
+// FeH [kN]: the force at the upper yield position rounded to the force step; 0 without one.
+double UpperYieldForce(std::span<const double> a, std::span<const double> f, double yieldPointAt,
+                       double forceStep);
 double UpperYieldForce(const SampleRecord &sample);
 // ReH [MPa] from FeH, rounded to 0.1.
 double UpperYieldStrength(const SampleRecord &sample);
@@ -44,8 +47,12 @@ struct ElasticLine
     // The parallel line shifted by a plastic elongation (0.05, 0.2 or 1 %).
     double OffsetIntercept(double percent) const { return intercept - percent * slope; }
 };
+// Over elongations a [%] and forces or stresses y, between the modulus edges.
+ElasticLine ElasticLineOf(std::span<const double> a, std::span<const double> y, double modulusFitStart,
+                          double modulusFitEnd);
 ElasticLine ElasticLineOf(const SampleRecord &sample, int quantity);
 // The modulus edges are far enough apart to define E and the offset lines.
+bool HasModulusInterval(double modulusFitStart, double modulusFitEnd);
 bool HasModulusInterval(const SampleRecord &sample);
 
 } // namespace hk240

@@ -2,6 +2,7 @@
 
 #include "channels/channel_calibration.h"
 #include "evaluation/characteristic_points.h"
+#include "evaluation/curve_lookup.h"
 #include "evaluation/property_evaluation.h"
 #include "platform/numbers.h"
 
@@ -19,27 +20,6 @@ int Size(std::span<const double> s)
     return static_cast<int>(s.size());
 }
 
-// The lookup's rule over spans: the first segment that reaches x; false outside the curve.
-bool Interpolate(std::span<const double> a, std::span<const double> f, double x, double &value)
-{
-    const int n = Size(a);
-    if (n < 2 || !(x >= a[0]) || !(x <= a[n - 1]))
-        return false;
-    int i = 1;
-    while (i < n && !(x <= a[i]))
-        ++i;
-    if (i >= n)
-        return false;
-    const double width = a[i] - a[i - 1];
-    value = width != 0.0 ? f[i - 1] + (f[i] - f[i - 1]) * (x - a[i - 1]) / width : f[i - 1];
-    return true;
-}
-
-double RoundToForceStep(double force, double step)
-{
-    return step > 0.0 ? RoundHalfUp(force, step) : force;
-}
-
 struct YieldStretch
 {
     int peak = -1;
@@ -51,7 +31,7 @@ YieldStretch FindYieldStretch(std::span<const double> a, std::span<const double>
 {
     YieldStretch y;
     const int n = Size(a);
-    if (!(yieldPointAt > 0.0) || n < 3 || !Interpolate(a, f, yieldPointAt, y.feh))
+    if (!(yieldPointAt > 0.0) || n < 3 || !InterpolateCurve(a, f, yieldPointAt, false, y.feh))
         return y;
     int p = 0;
     while (p < n && a[p] < yieldPointAt)
@@ -179,7 +159,7 @@ IsoResults EvaluateIsoResults(std::span<const double> a, std::span<const double>
     const bool elastic = in.modulusE > 0.0 && in.area > 0.0;
     const double origin = in.elasticLineOrigin > 0.0 ? in.elasticLineOrigin : 0.0;
 
-    r.forceL = RoundToForceStep(LowerYieldForce(a, f, in.yieldPointAt), in.forceStep);
+    r.forceL = RoundForceToStep(LowerYieldForce(a, f, in.yieldPointAt), in.forceStep);
     r.stressL = StrengthOfForce(r.forceL, in.area);
 
     // Fm counts from where work hardening has carried the force past the upper yield point; a force
@@ -205,8 +185,8 @@ IsoResults EvaluateIsoResults(std::span<const double> a, std::span<const double>
     }
 
     double ft = 0;
-    if (Interpolate(a, f, origin + TotalExtensionLevel, ft) && ft > 0.0) {
-        r.forceT05 = RoundToForceStep(ft, in.forceStep);
+    if (InterpolateCurve(a, f, origin + TotalExtensionLevel, false, ft) && ft > 0.0) {
+        r.forceT05 = RoundForceToStep(ft, in.forceStep);
         r.stressT05 = StrengthOfForce(r.forceT05, in.area);
     }
     return r;
@@ -226,11 +206,8 @@ IsoInputs IsoInputsOf(const SeriesData &series, const SampleRecord &sample)
 
 IsoResults IsoResultsOf(const SeriesData &series, const SampleRecord &sample)
 {
-    const size_t n = static_cast<size_t>(CurveLength(sample));
-    if (n == 0 || !sample.curveA || !sample.curveF)
-        return {};
-    return EvaluateIsoResults({sample.curveA.get(), n}, {sample.curveF.get(), n},
-                              IsoInputsOf(series, sample));
+    return EvaluateIsoResults(CurvePoints(sample, sample.curveA.get()),
+                              CurvePoints(sample, sample.curveF.get()), IsoInputsOf(series, sample));
 }
 
 } // namespace hk240

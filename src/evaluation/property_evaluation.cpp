@@ -37,32 +37,29 @@ double StrengthOfForce(double force, double area)
     return area > 0.0 ? RoundToTenth(force * 1000.0 / area) : 0.0;
 }
 
-void EvaluateProperties(SampleRecord &sample)
+PropertyResults EvaluateProperties(std::span<const double> as, std::span<const double> fs,
+                                   const PropertyInputs &in)
 {
-    sample.modulusE = 0.0;
-    sample.elasticLineOrigin = 0.0;
-    sample.elongationAx = 0.0;
-    sample.forceP005 = sample.forceP02 = sample.forceP1 = 0.0;
-    sample.stressP005 = sample.stressP02 = sample.stressP1 = 0.0;
+    PropertyResults r;
+    const double e1 = in.modulusFitStart;
+    const double e2 = in.modulusFitEnd;
+    if ((e2 - 0.0001 < e1 && e1 < e2 + 0.0001) || e2 == 0.0 || as.size() != fs.size())
+        return r;
 
-    const double e1 = sample.modulusFitStart;
-    const double e2 = sample.modulusFitEnd;
-    if ((e2 - 0.0001 < e1 && e1 < e2 + 0.0001) || e2 == 0.0)
-        return;
-
-    const double s0 = sample.area;
-    const double f1 = ForceAt(sample, e1, false);
-    const double f2 = ForceAt(sample, e2, false);
+    const double s0 = in.area;
+    const double step = in.forceStep;
+    const double f1 = CurveValueOrZero(as, fs, e1);
+    const double f2 = CurveValueOrZero(as, fs, e2);
     if (s0 > 0.0)
-        sample.modulusE = (f2 / s0 - f1 / s0) / (e2 - e1) * 100.0;
+        r.modulusE = (f2 / s0 - f1 / s0) / (e2 - e1) * 100.0;
 
     const double ke = (f2 - f1) / (e2 - e1);
     const double b = f1 - ke * e1;
     auto line = [&](double x) { return ke * x + b; };
 
-    const int n = CurveLength(sample);
-    const double *a = sample.curveA.get();
-    const double *f = sample.curveF.get();
+    const int n = static_cast<int>(as.size());
+    const double *a = as.data();
+    const double *f = fs.data();
 
     int i0 = n - 1;
     for (int i = 0; i + 1 < n; ++i) {
@@ -88,11 +85,11 @@ void EvaluateProperties(SampleRecord &sample)
             if (!hitsEnd && !((dPrev - c) * (dj - c) < 0.0))
                 continue;
             if (hitsEnd) {
-                proof[level] = RoundForceToStep(sample, f[j]);
+                proof[level] = RoundForceToStep(f[j], step);
             } else {
                 // A vertical segment, or one parallel to the elastic line, is crossed at its first point.
                 const double x = width != 0.0 && ke != g ? (h - b + c) / (ke - g) : a[j - 1];
-                proof[level] = RoundForceToStep(sample, ForceAt(sample, x, true));
+                proof[level] = RoundForceToStep(RoundForceToStep(CurveValueOrZero(as, fs, x), step), step);
             }
             if (level == LevelCount - 1)
                 reachedOnePercent = true;
@@ -100,12 +97,12 @@ void EvaluateProperties(SampleRecord &sample)
         if (reachedOnePercent)
             break;
     }
-    sample.forceP005 = proof[1];
-    sample.forceP02 = proof[2];
-    sample.forceP1 = proof[3];
-    sample.stressP005 = StrengthOfForce(proof[1], s0);
-    sample.stressP02 = StrengthOfForce(proof[2], s0);
-    sample.stressP1 = StrengthOfForce(proof[3], s0);
+    r.forceP005 = proof[1];
+    r.forceP02 = proof[2];
+    r.forceP1 = proof[3];
+    r.stressP005 = StrengthOfForce(proof[1], s0);
+    r.stressP02 = StrengthOfForce(proof[2], s0);
+    r.stressP1 = StrengthOfForce(proof[3], s0);
 
     // Without a slope the elastic line never reaches zero force: no foot, so no Ax and no offset.
     const double foot = ke != 0.0 ? -b / ke : 0.0;
@@ -124,11 +121,39 @@ void EvaluateProperties(SampleRecord &sample)
                 }
             }
         }
-        const double ax = BreakElongation(a, f, n, sample.elongationAtFm) - xs;
+        const double ax = BreakElongation(a, f, n, in.elongationAtFm) - xs;
         if (found && ax > 0.0)
-            sample.elongationAx = ax;
+            r.elongationAx = ax;
     }
-    sample.elasticLineOrigin = foot > 0.0 ? foot : 0.0;
+    r.elasticLineOrigin = foot > 0.0 ? foot : 0.0;
+    return r;
+}
+
+PropertyInputs PropertyInputsOf(const SampleRecord &sample)
+{
+    PropertyInputs in;
+    in.area = sample.area;
+    in.forceStep = sample.forceResolution;
+    in.modulusFitStart = sample.modulusFitStart;
+    in.modulusFitEnd = sample.modulusFitEnd;
+    in.elongationAtFm = sample.elongationAtFm;
+    return in;
+}
+
+void EvaluateProperties(SampleRecord &sample)
+{
+    const PropertyResults r =
+        EvaluateProperties(CurvePoints(sample, sample.curveA.get()), CurvePoints(sample, sample.curveF.get()),
+                           PropertyInputsOf(sample));
+    sample.modulusE = r.modulusE;
+    sample.elasticLineOrigin = r.elasticLineOrigin;
+    sample.elongationAx = r.elongationAx;
+    sample.forceP005 = r.forceP005;
+    sample.forceP02 = r.forceP02;
+    sample.forceP1 = r.forceP1;
+    sample.stressP005 = r.stressP005;
+    sample.stressP02 = r.stressP02;
+    sample.stressP1 = r.stressP1;
 }
 
 } // namespace hk240

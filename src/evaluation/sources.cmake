@@ -3,6 +3,8 @@
 list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/curve_lookup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/characteristic_points.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chord_deviation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chord_deviation_simd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/property_evaluation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/derived_values.cpp
     ${CMAKE_CURRENT_LIST_DIR}/iso_results.cpp

@@ -55,30 +55,79 @@ inline void TakeMaximum(SampleRecord &s)
     s.elongationAtFm = s.pointCount > 0 ? s.curveA[m] : 0.0;
 }
 
-// A curve of straight pieces through the vertices, one point per elongation step `step` (A is a
-// whole multiple of it). Two vertices at one elongation give a vertical step of two points.
-inline void BuildCurve(SampleRecord &s, const std::vector<CurveVertex> &vertices, double step = 0.01)
+// Walks straight pieces through the vertices, one point per elongation step `step` (A is a whole
+// multiple of it), handing each point (A, F) to `point`. Two vertices at one elongation give a vertical
+// step of two points.
+template <typename PointSink>
+void TraceVertices(const std::vector<CurveVertex> &vertices, double step, PointSink point)
 {
-    s.pointCount = 0;
     if (vertices.empty())
         return;
     long g = std::lround(vertices[0].a / step);
-    AppendPoint(s, g * step, vertices[0].f);
+    point(g * step, vertices[0].f);
     for (size_t v = 1; v < vertices.size(); ++v) {
         const CurveVertex &p = vertices[v - 1];
         const CurveVertex &q = vertices[v];
         const long last = std::lround(q.a / step);
         if (last == g) {
-            AppendPoint(s, g * step, q.f);
+            point(g * step, q.f);
             continue;
         }
         for (++g; g <= last; ++g) {
             const double a = g * step;
-            AppendPoint(s, a, p.f + (a - p.a) * (q.f - p.f) / (q.a - p.a));
+            point(a, p.f + (a - p.a) * (q.f - p.f) / (q.a - p.a));
         }
         g = last;
     }
+}
+
+// A curve of straight pieces through the vertices (see TraceVertices) stored in the specimen.
+inline void BuildCurve(SampleRecord &s, const std::vector<CurveVertex> &vertices, double step = 0.01)
+{
+    s.pointCount = 0;
+    if (vertices.empty())
+        return;
+    TraceVertices(vertices, step, [&s](double a, double f) { AppendPoint(s, a, f); });
     TakeMaximum(s);
+}
+
+// A curve in plain arrays, for the evaluation functions that take them.
+struct Curve
+{
+    std::vector<double> a; // %
+    std::vector<double> f; // kN
+};
+
+// The points BuildCurve stores, F rounded to the force step as the acquisition rounds it.
+inline Curve TraceCurve(const std::vector<CurveVertex> &vertices, double step = 0.01, double forceStep = 0.01)
+{
+    Curve c;
+    TraceVertices(vertices, step, [&c, forceStep](double a, double f) {
+        c.a.push_back(a);
+        c.f.push_back(RoundHalfUp(f, forceStep));
+    });
+    return c;
+}
+
+// A curve given point by point (A, F) in plain arrays, F rounded to the force step.
+inline Curve PointCurve(std::initializer_list<CurveVertex> points, double forceStep = 0.01)
+{
+    Curve c;
+    for (const CurveVertex &p : points) {
+        c.a.push_back(p.a);
+        c.f.push_back(RoundHalfUp(p.f, forceStep));
+    }
+    return c;
+}
+
+// Index of the first of equal maxima; 0 for an empty curve.
+inline int IndexOfMaximum(const std::vector<double> &f)
+{
+    int m = 0;
+    for (int i = 1; i < static_cast<int>(f.size()); ++i)
+        if (f[i] > f[m])
+            m = i;
+    return m;
 }
 
 // A curve given point by point (A, F), for hand-traced cases.

@@ -68,6 +68,31 @@ void FillResults(SampleRecord &s, double v)
     s.stressP005 = s.stressP02 = s.stressP1 = v;
 }
 
+// Properties of a curve with S0 100 mm^2 and a 0.01 kN force step between the given modulus edges.
+PropertyResults PropertiesOf(const Curve &c, double start, double end, double area = 100.0)
+{
+    PropertyInputs in;
+    in.area = area;
+    in.forceStep = 0.01;
+    in.modulusFitStart = start;
+    in.modulusFitEnd = end;
+    in.elongationAtFm = c.a.empty() ? 0.0 : c.a[static_cast<size_t>(hk240::testing::IndexOfMaximum(c.f))];
+    return EvaluateProperties(c.a, c.f, in);
+}
+
+void ExpectNoProperties(const PropertyResults &r)
+{
+    EXPECT_EQ(r.modulusE, 0.0);
+    EXPECT_EQ(r.elasticLineOrigin, 0.0);
+    EXPECT_EQ(r.elongationAx, 0.0);
+    EXPECT_EQ(r.forceP005, 0.0);
+    EXPECT_EQ(r.forceP02, 0.0);
+    EXPECT_EQ(r.forceP1, 0.0);
+    EXPECT_EQ(r.stressP005, 0.0);
+    EXPECT_EQ(r.stressP02, 0.0);
+    EXPECT_EQ(r.stressP1, 0.0);
+}
+
 void ExpectNoProperties(const SampleRecord &s)
 {
     EXPECT_EQ(s.modulusE, 0.0);
@@ -259,14 +284,16 @@ TEST(CharacteristicPoints, YieldSearchTraces)
     };
     // clang-format on
     for (const Case &c : cases) {
-        auto s = MakeSample();
-        s->pointCount = 0;
+        std::vector<double> a;
         for (size_t i = 0; i < c.forces.size(); ++i)
-            AppendPoint(*s, i * 0.1, c.forces[i]);
-        FindCharacteristicPoints(*s);
-        EXPECT_NEAR(s->yieldPointAt, c.yield, 1e-9) << c.what;
-        EXPECT_NEAR(s->aeStart, c.aeStart, 1e-9) << c.what;
-        EXPECT_NEAR(s->aeEnd, c.aeEnd, 1e-9) << c.what;
+            a.push_back(i * 0.1);
+        const CharacteristicPoints p = FindCharacteristicPoints(a, c.forces);
+        EXPECT_NEAR(p.yieldPointAt, c.yield, 1e-9) << c.what;
+        EXPECT_NEAR(p.aeStart, c.aeStart, 1e-9) << c.what;
+        EXPECT_NEAR(p.aeEnd, c.aeEnd, 1e-9) << c.what;
+        // Elongations and forces of unequal length are no curve.
+        a.pop_back();
+        EXPECT_EQ(FindCharacteristicPoints(a, c.forces).modulusFitEnd, 0.0) << c.what;
     }
 }
 
@@ -328,15 +355,16 @@ TEST(CharacteristicPoints, NoUsableChordKeepsTheWholeRange)
         double baseForce; // below 5 % of Fm: no start; above: starts, but no end rises 33 %
     } cases[] = {{0.0, 0.1}, {0.1, 0.1}, {0.1, 10.0}};
     for (const Case &c : cases) {
-        auto s = MakeSample();
-        s->pointCount = 0;
-        for (int i = 0; i < 24; ++i)
-            AppendPoint(*s, c.firstA + i * 0.01, c.baseForce + 0.1 * i);
-        AppendPoint(*s, c.firstA + 0.24, 100.0);
-        AppendPoint(*s, c.firstA + 0.25, 90.0);
-        FindCharacteristicPoints(*s);
-        EXPECT_NEAR(s->modulusFitStart, c.firstA, 1e-12) << c.firstA << " " << c.baseForce;
-        EXPECT_NEAR(s->modulusFitEnd, c.firstA + 0.24, 1e-12) << c.firstA << " " << c.baseForce;
+        Curve k;
+        for (int i = 0; i < 24; ++i) {
+            k.a.push_back(c.firstA + i * 0.01);
+            k.f.push_back(c.baseForce + 0.1 * i);
+        }
+        k.a.insert(k.a.end(), {c.firstA + 0.24, c.firstA + 0.25});
+        k.f.insert(k.f.end(), {100.0, 90.0});
+        const CharacteristicPoints p = FindCharacteristicPoints(k.a, k.f);
+        EXPECT_NEAR(p.modulusFitStart, c.firstA, 1e-12) << c.firstA << " " << c.baseForce;
+        EXPECT_NEAR(p.modulusFitEnd, c.firstA + 0.24, 1e-12) << c.firstA << " " << c.baseForce;
     }
 }
 
@@ -423,16 +451,10 @@ TEST(CharacteristicPoints, RealisticSteelCurves)
 
 TEST(Properties, EdgesTooCloseOrRightEdgeZeroGiveNothing)
 {
-    auto s = MakeSample();
-    BuildCurve(*s, {{0.0, 0.0}, {0.25, 50.0}, {2.0, 51.0}});
+    const Curve c = TraceCurve({{0.0, 0.0}, {0.25, 50.0}, {2.0, 51.0}});
     const double edges[][2] = {{0.1, 0.10005}, {0.10005, 0.1}, {0.1, 0.0}, {0.0, 0.0}};
-    for (const auto &e : edges) {
-        FillResults(*s, 7.0);
-        s->modulusFitStart = e[0];
-        s->modulusFitEnd = e[1];
-        EvaluateProperties(*s);
-        ExpectNoProperties(*s);
-    }
+    for (const auto &e : edges)
+        ExpectNoProperties(PropertiesOf(c, e[0], e[1]));
 }
 
 // Worked by hand with the elastic line F = 200 A: a plateau at 51 kN crosses the 0.02, 0.05 and
@@ -441,30 +463,28 @@ TEST(Properties, EdgesTooCloseOrRightEdgeZeroGiveNothing)
 // rise then runs parallel to the elastic line 29 kN below it and never reaches the 1 % line.
 TEST(Properties, SecondCrossingOfTheOffsetLineWinsWithoutOnePercent)
 {
-    auto s = MakeSample();
-    BuildCurve(*s, {{0.0, 0.0}, {0.25, 50.0}, {0.26, 51.0}, {0.50, 51.0}, {0.55, 81.0}, {1.0, 171.0}});
-    SetElasticEdges(*s);
-    EvaluateProperties(*s);
-    EXPECT_NEAR(s->modulusE, 200.0, 1e-6);
-    EXPECT_NEAR(s->forceP005, 51.0, 1e-9);
-    EXPECT_NEAR(s->stressP005, 510.0, 1e-9);
-    EXPECT_NEAR(s->forceP02, 64.5, 1e-9);
-    EXPECT_NEAR(s->stressP02, 645.0, 1e-9);
-    EXPECT_EQ(s->forceP1, 0.0);
-    EXPECT_EQ(s->stressP1, 0.0);
+    const Curve c =
+        TraceCurve({{0.0, 0.0}, {0.25, 50.0}, {0.26, 51.0}, {0.50, 51.0}, {0.55, 81.0}, {1.0, 171.0}});
+    const PropertyResults r = PropertiesOf(c, 0.05, 0.20);
+    EXPECT_NEAR(r.modulusE, 200.0, 1e-6);
+    EXPECT_NEAR(r.forceP005, 51.0, 1e-9);
+    EXPECT_NEAR(r.stressP005, 510.0, 1e-9);
+    EXPECT_NEAR(r.forceP02, 64.5, 1e-9);
+    EXPECT_NEAR(r.stressP02, 645.0, 1e-9);
+    EXPECT_EQ(r.forceP1, 0.0);
+    EXPECT_EQ(r.stressP1, 0.0);
 }
 
 // The plateau at 51 kN reaches the 1 % line at 1.255 %; a later steep rise would cross the 1 % and
 // 0.2 % lines again, but the scan has stopped.
 TEST(Properties, ScanStopsAfterTheFirstOnePercentCrossing)
 {
-    auto s = MakeSample();
-    BuildCurve(*s, {{0.0, 0.0}, {0.25, 50.0}, {0.26, 51.0}, {2.0, 51.0}, {2.05, 400.0}, {2.5, 410.0}});
-    SetElasticEdges(*s);
-    EvaluateProperties(*s);
-    EXPECT_NEAR(s->forceP02, 51.0, 1e-9);
-    EXPECT_NEAR(s->forceP1, 51.0, 1e-9);
-    EXPECT_NEAR(s->stressP1, 510.0, 1e-9);
+    const Curve c =
+        TraceCurve({{0.0, 0.0}, {0.25, 50.0}, {0.26, 51.0}, {2.0, 51.0}, {2.05, 400.0}, {2.5, 410.0}});
+    const PropertyResults r = PropertiesOf(c, 0.05, 0.20);
+    EXPECT_NEAR(r.forceP02, 51.0, 1e-9);
+    EXPECT_NEAR(r.forceP1, 51.0, 1e-9);
+    EXPECT_NEAR(r.stressP1, 510.0, 1e-9);
 }
 
 TEST(Properties, EdgesInReverseOrderGiveTheSameResults)
@@ -498,29 +518,22 @@ TEST(Properties, ElongationAfterFracture)
         double ax;
     } cases[] = {{5.0, 7.73}, {10.0, 7.75}};
     for (const Case &c : cases) {
-        auto s = MakeSample();
-        BuildCurve(*s,
-                   {{0.0, 0.0}, {0.25, 50.0}, {5.0, 80.0}, {8.0, 60.0}, {8.01, 10.0}, {8.02, c.lastForce}});
-        SetElasticEdges(*s);
-        EvaluateProperties(*s);
-        EXPECT_NEAR(s->elongationAx, c.ax, 1e-9) << c.lastForce;
+        const Curve k = TraceCurve(
+            {{0.0, 0.0}, {0.25, 50.0}, {5.0, 80.0}, {8.0, 60.0}, {8.01, 10.0}, {8.02, c.lastForce}});
+        EXPECT_NEAR(PropertiesOf(k, 0.05, 0.20).elongationAx, c.ax, 1e-9) << c.lastForce;
     }
 }
 
 // A toe of 2 kN before the straight part: F = 2 + 200 (A - 0.1) meets zero force at 0.09 %.
 TEST(Properties, ElasticLineOffset)
 {
-    auto s = MakeSample();
-    BuildCurve(*s, {{0.0, 0.0}, {0.1, 2.0}, {0.5, 82.0}, {1.0, 85.0}});
-    s->modulusFitStart = 0.2;
-    s->modulusFitEnd = 0.4;
-    EvaluateProperties(*s);
-    EXPECT_NEAR(s->elasticLineOrigin, 0.09, 1e-9);
+    const Curve toe = TraceCurve({{0.0, 0.0}, {0.1, 2.0}, {0.5, 82.0}, {1.0, 85.0}});
+    EXPECT_NEAR(PropertiesOf(toe, 0.2, 0.4).elasticLineOrigin, 0.09, 1e-9);
 
-    BuildCurve(*s, {{0.0, 5.0}, {0.4, 85.0}, {1.0, 88.0}}); // the foot would lie below zero
-    EvaluateProperties(*s);
-    EXPECT_EQ(s->elasticLineOrigin, 0.0);
-    EXPECT_NEAR(s->modulusE, 200.0, 1e-6);
+    const Curve lifted = TraceCurve({{0.0, 5.0}, {0.4, 85.0}, {1.0, 88.0}}); // the foot would lie below zero
+    const PropertyResults r = PropertiesOf(lifted, 0.2, 0.4);
+    EXPECT_EQ(r.elasticLineOrigin, 0.0);
+    EXPECT_NEAR(r.modulusE, 200.0, 1e-6);
 }
 
 // The curve steps down from 55 to 45 kN at 0.30 %: the 0.05 % line (10 kN below the elastic line)
@@ -528,13 +541,11 @@ TEST(Properties, ElasticLineOffset)
 // crosses the 0.2 % line at 0.425 % and the 1 % line at 1.225 %.
 TEST(Properties, CrossingOnAVerticalStep)
 {
-    auto s = MakeSample();
-    BuildCurve(*s, {{0.0, 0.0}, {0.25, 50.0}, {0.30, 55.0}, {0.30, 45.0}, {1.5, 45.0}});
-    SetElasticEdges(*s);
-    EvaluateProperties(*s);
-    EXPECT_NEAR(s->forceP005, 55.0, 1e-9);
-    EXPECT_NEAR(s->forceP02, 45.0, 1e-9);
-    EXPECT_NEAR(s->forceP1, 45.0, 1e-9);
+    const Curve c = TraceCurve({{0.0, 0.0}, {0.25, 50.0}, {0.30, 55.0}, {0.30, 45.0}, {1.5, 45.0}});
+    const PropertyResults r = PropertiesOf(c, 0.05, 0.20);
+    EXPECT_NEAR(r.forceP005, 55.0, 1e-9);
+    EXPECT_NEAR(r.forceP02, 45.0, 1e-9);
+    EXPECT_NEAR(r.forceP1, 45.0, 1e-9);
 }
 
 // The elastic line F = 100 A through (0.125, 12.5) and (0.25, 25) and points a quarter percent apart,
@@ -565,20 +576,17 @@ TEST(Properties, OffsetLineThroughAStoredPoint)
         {"no hit", {{0.5, 44.0}, {0.75, 50.0}, {1.75, 50.0}}, 40.83, 48.42, 50.0},
     };
     for (const Case &c : cases) {
-        auto s = MakeSample();
-        s->pointCount = 0;
-        AppendPoint(*s, 0.0, 0.0);
-        AppendPoint(*s, 0.25, 25.0);
-        for (const CurveVertex &v : c.rest)
-            AppendPoint(*s, v.a, v.f);
-        s->modulusFitStart = 0.125;
-        s->modulusFitEnd = 0.25;
-        EvaluateProperties(*s);
-        EXPECT_NEAR(s->modulusE, 100.0, 1e-9) << c.name;
-        EXPECT_NEAR(s->forceP005, c.p005, 1e-9) << c.name;
-        EXPECT_NEAR(s->forceP02, c.p02, 1e-9) << c.name;
-        EXPECT_NEAR(s->forceP1, c.p1, 1e-9) << c.name;
-        EXPECT_NEAR(s->stressP02, c.p02 * 10.0, 1e-9) << c.name;
+        Curve k = PointCurve({{0.0, 0.0}, {0.25, 25.0}});
+        for (const CurveVertex &v : c.rest) {
+            k.a.push_back(v.a);
+            k.f.push_back(v.f);
+        }
+        const PropertyResults r = PropertiesOf(k, 0.125, 0.25);
+        EXPECT_NEAR(r.modulusE, 100.0, 1e-9) << c.name;
+        EXPECT_NEAR(r.forceP005, c.p005, 1e-9) << c.name;
+        EXPECT_NEAR(r.forceP02, c.p02, 1e-9) << c.name;
+        EXPECT_NEAR(r.forceP1, c.p1, 1e-9) << c.name;
+        EXPECT_NEAR(r.stressP02, c.p02 * 10.0, 1e-9) << c.name;
     }
 }
 
@@ -586,28 +594,64 @@ TEST(Properties, OffsetLineThroughAStoredPoint)
 // never reaches zero force, neither the foot nor Ax is determined; nothing becomes infinite.
 TEST(Properties, ZeroElasticSlope)
 {
-    auto s = MakeSample();
-    BuildCurve(*s, {{0.0, 45.0}, {0.1, 40.0}, {0.5, 40.0}, {0.55, 45.0}, {0.6, 35.0}, {1.0, 35.0}});
-    s->modulusFitStart = 0.2;
-    s->modulusFitEnd = 0.4;
-    EvaluateProperties(*s);
-    EXPECT_EQ(s->modulusE, 0.0);
-    EXPECT_EQ(s->elasticLineOrigin, 0.0);
-    EXPECT_EQ(s->elongationAx, 0.0);
-    EXPECT_NEAR(s->forceP02, 40.0, 1e-9); // the curve crosses the horizontal line at 0.575 %
-    EXPECT_TRUE(std::isfinite(s->stressP02));
+    const Curve c =
+        TraceCurve({{0.0, 45.0}, {0.1, 40.0}, {0.5, 40.0}, {0.55, 45.0}, {0.6, 35.0}, {1.0, 35.0}});
+    const PropertyResults r = PropertiesOf(c, 0.2, 0.4);
+    EXPECT_EQ(r.modulusE, 0.0);
+    EXPECT_EQ(r.elasticLineOrigin, 0.0);
+    EXPECT_EQ(r.elongationAx, 0.0);
+    EXPECT_NEAR(r.forceP02, 40.0, 1e-9); // the curve crosses the horizontal line at 0.575 %
+    EXPECT_TRUE(std::isfinite(r.stressP02));
 }
 
 TEST(Properties, NoCrossSectionLeavesStressesUndetermined)
 {
-    auto s = MakeSample();
-    BuildCurve(*s, {{0.0, 0.0}, {0.25, 50.0}, {0.26, 51.0}, {2.0, 51.0}});
-    s->area = 0.0;
-    SetElasticEdges(*s);
-    EvaluateProperties(*s);
-    EXPECT_EQ(s->modulusE, 0.0);
-    EXPECT_NEAR(s->forceP02, 51.0, 1e-9);
-    EXPECT_EQ(s->stressP02, 0.0);
+    const Curve c = TraceCurve({{0.0, 0.0}, {0.25, 50.0}, {0.26, 51.0}, {2.0, 51.0}});
+    const PropertyResults r = PropertiesOf(c, 0.05, 0.20, 0.0);
+    EXPECT_EQ(r.modulusE, 0.0);
+    EXPECT_NEAR(r.forceP02, 51.0, 1e-9);
+    EXPECT_EQ(r.stressP02, 0.0);
+}
+
+// The record functions store exactly what the array functions return, and read only the first
+// pointCount points: whatever lies beyond them changes nothing.
+TEST(Properties, RecordResultsAreTheArrayResults)
+{
+    for (bool yield : {true, false}) {
+        auto s = MakeSample();
+        BuildSteelCurve(*s, yield);
+        const size_t n = static_cast<size_t>(s->pointCount);
+        s->curveA[n] = 41.0; // a point past the curve that would be the maximum
+        s->curveF[n] = 1000.0;
+        const std::vector<double> a(s->curveA.get(), s->curveA.get() + n);
+        const std::vector<double> f(s->curveF.get(), s->curveF.get() + n);
+
+        RunAutomaticEvaluation(*s);
+        const CharacteristicPoints p = FindCharacteristicPoints(a, f);
+        EXPECT_EQ(s->yieldPointAt, p.yieldPointAt) << yield;
+        EXPECT_EQ(s->aeStart, p.aeStart) << yield;
+        EXPECT_EQ(s->aeEnd, p.aeEnd) << yield;
+        EXPECT_EQ(s->modulusFitStart, p.modulusFitStart) << yield;
+        EXPECT_EQ(s->modulusFitEnd, p.modulusFitEnd) << yield;
+
+        const PropertyResults r = EvaluateProperties(a, f, PropertyInputsOf(*s));
+        EXPECT_GT(r.elongationAx, 0.0) << yield;
+        EXPECT_EQ(s->modulusE, r.modulusE) << yield;
+        EXPECT_EQ(s->elasticLineOrigin, r.elasticLineOrigin) << yield;
+        EXPECT_EQ(s->elongationAx, r.elongationAx) << yield;
+        EXPECT_EQ(s->forceP005, r.forceP005) << yield;
+        EXPECT_EQ(s->forceP02, r.forceP02) << yield;
+        EXPECT_EQ(s->forceP1, r.forceP1) << yield;
+        EXPECT_EQ(s->stressP005, r.stressP005) << yield;
+        EXPECT_EQ(s->stressP02, r.stressP02) << yield;
+        EXPECT_EQ(s->stressP1, r.stressP1) << yield;
+
+        EXPECT_EQ(UpperYieldForce(*s), UpperYieldForce(a, f, s->yieldPointAt, 0.01)) << yield;
+        const ElasticLine line = ElasticLineOf(a, f, s->modulusFitStart, s->modulusFitEnd);
+        EXPECT_TRUE(line.valid);
+        EXPECT_EQ(ElasticLineOf(*s, Force).slope, line.slope) << yield;
+        EXPECT_EQ(ElasticLineOf(*s, Force).intercept, line.intercept) << yield;
+    }
 }
 
 // ---- derived values
