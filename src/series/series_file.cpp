@@ -8,15 +8,12 @@
 #include "series/recent_series.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <type_traits>
-#include <unistd.h>
 
 namespace hk240 {
 
@@ -58,27 +55,15 @@ private:
 class FileSource final : public ImageSource
 {
 public:
-    FileSource(int fd, size_t size) : fd_(fd), size_(size) {}
+    FileSource(ReadOnlyFile &file, size_t size) : file_(file), size_(size) {}
     size_t Size() const override { return size_; }
     bool ReadAt(size_t offset, std::uint8_t *out, size_t n) override
     {
-        if (offset > size_ || n > size_ - offset)
-            return false;
-        while (n > 0) {
-            const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            out += got;
-            offset += static_cast<size_t>(got);
-            n -= static_cast<size_t>(got);
-        }
-        return true;
+        return offset <= size_ && n <= size_ - offset && file_.ReadAt(offset, out, n);
     }
 
 private:
-    int fd_;
+    ReadOnlyFile &file_;
     size_t size_;
 };
 
@@ -508,36 +493,10 @@ std::string DateDigits(std::string_view part)
     return s;
 }
 
-// Opens for reading without blocking on a FIFO or device; only regular files are accepted.
-int OpenRegularFile(const std::string &path, struct stat &st)
+// Opened without blocking on a FIFO or device; only regular files are accepted.
+bool OpenRegularFile(const std::string &path, ReadOnlyFile &file)
 {
-    if (path.empty() || path.find('\0') != std::string::npos)
-        return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Reads up to `size` bytes; returns how many arrived, or -1 on an error.
-long long ReadUpTo(int fd, std::uint8_t *buffer, size_t size)
-{
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    return static_cast<long long>(got);
+    return !path.empty() && file.Open(path) && file.IsRegular();
 }
 
 } // namespace
@@ -644,16 +603,11 @@ int LoadSeries(SeriesData &series, const std::string &path, const DataPaths &pat
     // filePath names the file later saves go to; a cut path would name another file.
     if (path.size() >= sizeof series.filePath)
         return -1;
-    struct stat st
-    {
-    };
-    const int fd = OpenRegularFile(paths.Resolve(path), st);
-    if (fd < 0)
+    ReadOnlyFile file;
+    if (!OpenRegularFile(paths.Resolve(path), file))
         return -1;
-    FileSource source(fd,
-                      std::min<unsigned long long>(static_cast<unsigned long long>(st.st_size), MaxFileSize));
+    FileSource source(file, std::min<unsigned long long>(file.Size(), MaxFileSize));
     const int result = LoadFromSource(series, source);
-    ::close(fd);
     if (result != 0)
         return -1;
     SetText(series.filePath, path);
@@ -685,14 +639,14 @@ CopySeriesResult CopySeriesFile(const SeriesData &series, bool failIfExists, con
     };
     if (failIfExists && ::lstat(companion.c_str(), &st) == 0)
         return SeriesCopyFailed;
-    const int fd = OpenRegularFile(source, st);
-    if (fd < 0)
+    ReadOnlyFile file;
+    if (!OpenRegularFile(source, file))
         return SeriesCopyFailed;
     AtomicFileWriter writer;
     bool ok = writer.Open(companion);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[1 << 16]);
     while (ok) {
-        const long long n = ReadUpTo(fd, buffer.get(), 1 << 16);
+        const long long n = file.Read(buffer.get(), 1 << 16);
         if (n < 0)
             ok = false;
         else if (n == 0)
@@ -700,7 +654,7 @@ CopySeriesResult CopySeriesFile(const SeriesData &series, bool failIfExists, con
         else
             ok = writer.Write(buffer.get(), static_cast<size_t>(n));
     }
-    ::close(fd);
+    file.Close();
     return ok && writer.Commit() ? SeriesCopied : SeriesCopyFailed;
 }
 
