@@ -14,12 +14,15 @@ using namespace series_image;
 
 namespace {
 
-// Hands the encoded image to the writer of the file.
+static_assert(MaxPieceSize <= AtomicFileWriter::BufferSize);
+
+// The image is encoded straight into the file writer's buffer.
 class WriterSink final : public SeriesImageSink
 {
 public:
     explicit WriterSink(AtomicFileWriter &writer) : writer_(writer) {}
-    bool Write(const void *data, size_t size) override { return writer_.Write(data, size); }
+    std::uint8_t *Claim(size_t size) override { return writer_.Claim(size); }
+    void Produced(size_t size) override { writer_.Produced(size); }
 
 private:
     AtomicFileWriter &writer_;

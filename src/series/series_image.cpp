@@ -42,15 +42,17 @@ class VectorSink final : public SeriesImageSink
 {
 public:
     explicit VectorSink(std::vector<std::uint8_t> &out) : out_(out) {}
-    bool Write(const void *data, size_t size) override
+    std::uint8_t *Claim(size_t size) override
     {
-        const auto *p = static_cast<const std::uint8_t *>(data);
-        out_.insert(out_.end(), p, p + size);
-        return true;
+        claimedAt_ = out_.size();
+        out_.resize(claimedAt_ + size);
+        return out_.data() + claimedAt_;
     }
+    void Produced(size_t size) override { out_.resize(claimedAt_ + size); }
 
 private:
     std::vector<std::uint8_t> &out_;
+    size_t claimedAt_ = 0;
 };
 
 // Large enough for the longest field (the description) and for a few thousand curve points a read.
@@ -319,6 +321,8 @@ void StoreSample(const SampleBlock &b, int version, std::int32_t shape, SampleRe
 }
 
 constexpr size_t PointFields = PointRecordSize / 4;
+constexpr size_t SampleBlockSize = (1 + MaxDesignation) + SampleDoubles * 8 + 4 + 1 + 10;
+static_assert(MaxHeaderSize <= MaxPieceSize && SampleBlockSize <= MaxPieceSize);
 
 // The five counts of each point side by side, as the file stores them.
 void InterleavePoints(const std::int32_t *const counts[PointFields], size_t count, std::uint8_t *out)
@@ -390,7 +394,10 @@ bool IsWritableSeries(const SeriesData &s)
 
 bool EncodeSeriesImage(const SeriesData &s, SeriesImageSink &sink)
 {
-    std::uint8_t header[MaxHeaderSize];
+    // Each piece is formatted straight into the room the sink gives.
+    std::uint8_t *header = sink.Claim(MaxHeaderSize);
+    if (!header)
+        return false;
     size_t n = 0;
     auto bytes = [&](const void *data, size_t size) {
         std::memcpy(header + n, data, size);
@@ -431,17 +438,17 @@ bool EncodeSeriesImage(const SeriesData &s, SeriesImageSink &sink)
     put(s.printXAxisLength);
     put(s.printYAxisLength);
     put(std::int32_t{s.sampleCount});
-    if (!sink.Write(header, n))
-        return false;
+    sink.Produced(n);
 
-    constexpr size_t ChunkPoints = 4096;
-    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[ChunkPoints * PointRecordSize]);
     std::unique_ptr<std::int32_t[]> countStore(new std::int32_t[ChunkPoints * PointFields]);
     std::int32_t *const counts[PointFields] = {
         countStore.get(), countStore.get() + ChunkPoints, countStore.get() + 2 * ChunkPoints,
         countStore.get() + 3 * ChunkPoints, countStore.get() + 4 * ChunkPoints};
     for (int k = 0; k < s.sampleCount; ++k) {
         const SampleRecord &x = s.samples[k];
+        header = sink.Claim(SampleBlockSize);
+        if (!header)
+            return false;
         n = 0;
         text8(GetText(x.designation), MaxDesignation);
         for (const StoredNumber &number : StoredNumbers)
@@ -449,8 +456,7 @@ bool EncodeSeriesImage(const SeriesData &s, SeriesImageSink &sink)
         put(std::int32_t{x.pointCount});
         put(std::uint8_t{x.inReport});
         bytes(x.chartSwitches, sizeof x.chartSwitches);
-        if (!sink.Write(header, n))
-            return false;
+        sink.Produced(n);
 
         for (std::int32_t first = 0; first < x.pointCount; first += static_cast<std::int32_t>(ChunkPoints)) {
             const std::int32_t last = std::min<std::int32_t>(x.pointCount, first + ChunkPoints);
@@ -460,9 +466,11 @@ bool EncodeSeriesImage(const SeriesData &s, SeriesImageSink &sink)
             MillisecondCounts(x.curveT.get() + first, count, counts[2]);
             ResolutionCounts(x.curveF.get() + first, count, x.forceResolution, counts[3]);
             ResolutionCounts(x.curveR.get() + first, count, x.forceResolution, counts[4]);
-            InterleavePoints(counts, count, chunk.get());
-            if (!sink.Write(chunk.get(), count * PointRecordSize))
+            std::uint8_t *points = sink.Claim(count * PointRecordSize);
+            if (!points)
                 return false;
+            InterleavePoints(counts, count, points);
+            sink.Produced(count * PointRecordSize);
         }
     }
     return true;

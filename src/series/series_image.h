@@ -34,6 +34,9 @@ constexpr size_t MaxHeaderSize = MagicSize + (1 + MaxHeatNumber) + (1 + MaxTestN
 constexpr size_t SampleDoubles = 21; // dimension1 ... forceResolution
 constexpr size_t MaxSampleSize =
     (1 + MaxDesignation) + SampleDoubles * 8 + 4 + 1 + 10 + PointRecordSize * (MaxCurvePoints - 1);
+// The encoder's largest piece: the header, a specimen block, or this many curve points.
+constexpr size_t ChunkPoints = 4096;
+constexpr size_t MaxPieceSize = ChunkPoints * PointRecordSize;
 // Nothing a reader looks at lies beyond this; longer files only carry ignored trailing bytes.
 constexpr size_t MaxFileSize = MaxHeaderSize + MaxSamplesPerSeries * MaxSampleSize;
 } // namespace series_image
@@ -51,12 +54,14 @@ protected:
     ~SeriesImageSource() = default;
 };
 
-// Where an encoded image goes, piece by piece.
+// Where an encoded image goes, piece by piece, each formatted straight into the sink's room.
 class SeriesImageSink
 {
 public:
-    // False stops the encoding.
-    virtual bool Write(const void *data, size_t size) = 0;
+    // Room for the next `size` bytes, at most series_image::MaxPieceSize; nullptr stops the encoding.
+    virtual std::uint8_t *Claim(size_t size) = 0;
+    // The first `size` bytes of the room claimed last hold the image's next bytes.
+    virtual void Produced(size_t size) = 0;
 
 protected:
     ~SeriesImageSink() = default;
