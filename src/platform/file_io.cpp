@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -15,7 +16,7 @@ namespace hk240 {
 
 namespace {
 
-constexpr size_t WritebackChunk = 4 * 1024 * 1024;
+constexpr size_t WritebackChunk = AtomicFileWriter::BufferSize;
 // The directories this call made, outermost first.
 std::vector<std::string> MakePathDirectories(const std::string &path)
 {
@@ -167,29 +168,89 @@ void CreatePathDirectories(const std::string &path)
     MakePathDirectories(path);
 }
 
-namespace {
-// Non-blocking, so that a FIFO gives a short read instead of waiting for a writer.
-std::FILE *OpenForReading(const std::string &path)
+bool ReadOnlyFile::Fail(int error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    std::FILE *f = ::fdopen(fd, "rb");
-    if (!f)
-        ::close(fd);
-    return f;
+    error_ = error;
+    errno = error;
+    return false;
 }
-} // namespace
+
+bool ReadOnlyFile::Open(const std::string &path)
+{
+    Close();
+    error_ = 0;
+    if (path.find('\0') != std::string::npos)
+        return Fail(EINVAL);
+    // Non-blocking, so that a FIFO gives a short read instead of waiting for a writer.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        return Fail(errno);
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) != 0) {
+        const int error = errno;
+        Close();
+        return Fail(error);
+    }
+    regular_ = S_ISREG(st.st_mode);
+    size_ = st.st_size > 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+    return true;
+}
+
+void ReadOnlyFile::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    regular_ = false;
+    size_ = 0;
+}
+
+bool ReadOnlyFile::ReadAt(unsigned long long offset, void *out, size_t n)
+{
+    auto *to = static_cast<std::uint8_t *>(out);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, to, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Fail(errno);
+        if (got == 0)
+            return Fail(0);
+        to += got;
+        offset += static_cast<unsigned long long>(got);
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+long long ReadOnlyFile::Read(void *out, size_t n)
+{
+    auto *to = static_cast<std::uint8_t *>(out);
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(fd_, to + done, n - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            Fail(errno);
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<long long>(done);
+}
 
 int ReadExactBlock(const std::string &path, void *target, size_t size)
 {
-    std::FILE *f = OpenForReading(path);
-    if (!f)
+    ReadOnlyFile f;
+    if (!f.Open(path))
         return -1;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
-    const size_t got = std::fread(buffer.get(), 1, size, f);
-    std::fclose(f);
-    if (got != size)
+    if (f.Read(buffer.get(), size) != static_cast<long long>(size))
         return -1;
     std::memcpy(target, buffer.get(), size);
     return 0;
@@ -197,22 +258,12 @@ int ReadExactBlock(const std::string &path, void *target, size_t size)
 
 int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_t maxSize)
 {
-    std::FILE *f = OpenForReading(path);
-    if (!f)
+    ReadOnlyFile f;
+    if (!f.Open(path) || !f.IsRegular() || f.Size() > maxSize)
         return -1;
-    struct stat st
-    {
-    };
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<unsigned long long>(st.st_size) > maxSize) {
-        std::fclose(f);
-        return -1;
-    }
-    std::vector<std::uint8_t> data(static_cast<size_t>(st.st_size));
-    const size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+    std::vector<std::uint8_t> data(static_cast<size_t>(f.Size()));
     // A file that grew meanwhile is read only up to the size seen.
-    std::fclose(f);
-    if (got != data.size())
+    if (f.Read(data.data(), data.size()) != static_cast<long long>(data.size()))
         return -1;
     out.swap(data);
     return 0;
@@ -220,23 +271,14 @@ int ReadWholeFile(const std::string &path, std::vector<std::uint8_t> &out, size_
 
 int ReadFileStart(const std::string &path, std::string &out, size_t maxSize)
 {
-    std::FILE *f = OpenForReading(path);
-    if (!f)
+    ReadOnlyFile f;
+    if (!f.Open(path) || !f.IsRegular())
         return -1;
-    struct stat st
-    {
-    };
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return -1;
-    }
     std::string data(maxSize, '\0');
-    const size_t got = maxSize == 0 ? 0 : std::fread(data.data(), 1, maxSize, f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
+    const long long got = f.Read(data.data(), maxSize);
+    if (got < 0)
         return -1;
-    data.resize(got);
+    data.resize(static_cast<size_t>(got));
     out.swap(data);
     return 0;
 }
@@ -281,7 +323,8 @@ bool AtomicFileWriter::Open(const std::string &path)
     Abort();
     failed_ = false;
     error_ = 0;
-    unsynced_ = 0;
+    buffered_ = 0;
+    written_ = 0;
     writebackFrom_ = 0;
     madeDirectories_ = MakePathDirectories(path);
     target_ = FollowLinks(path);
@@ -333,73 +376,109 @@ bool AtomicFileWriter::Open(const std::string &path)
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
-        return Fail(error);
-    }
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    fd_ = fd;
     return true;
+}
+
+bool AtomicFileWriter::Remember(int error)
+{
+    failed_ = true;
+    error_ = error != 0 ? error : EIO;
+    errno = error_;
+    return false;
+}
+
+// Hands bytes to the system, and asks the disk to start writing each few megabytes at once, so that a
+// large file goes out while the rest is still being formatted and the sync at the commit waits for the
+// last part only. The writeback is only a hint: the sync decides what succeeded.
+bool AtomicFileWriter::WriteOut(const std::uint8_t *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Remember(n < 0 ? errno : EIO);
+        data += n;
+        size -= static_cast<size_t>(n);
+        written_ += n;
+    }
+    if (written_ - writebackFrom_ >= static_cast<long long>(WritebackChunk)) {
+        ::sync_file_range(fd_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Flush()
+{
+    const size_t size = buffered_;
+    buffered_ = 0;
+    return size == 0 || WriteOut(buffer_.get(), size);
+}
+
+std::uint8_t *AtomicFileWriter::Claim(size_t size)
+{
+    if (fd_ < 0 || failed_)
+        return nullptr;
+    if (size > BufferSize) {
+        Remember(EINVAL);
+        return nullptr;
+    }
+    if (!buffer_)
+        buffer_.reset(new std::uint8_t[BufferSize]);
+    if (BufferSize - buffered_ < size && !Flush())
+        return nullptr;
+    return buffer_.get() + buffered_;
 }
 
 bool AtomicFileWriter::Write(const void *data, size_t size)
 {
-    if (!file_ || failed_)
+    if (fd_ < 0 || failed_)
         return false;
-    if (size != 0 && std::fwrite(data, 1, size, file_) != size) {
-        failed_ = true;
-        error_ = errno != 0 ? errno : EIO;
+    const auto *from = static_cast<const std::uint8_t *>(data);
+    while (size > 0) {
+        // What would fill the buffer more than once goes out directly.
+        if (buffered_ == 0 && size >= BufferSize)
+            return WriteOut(from, size);
+        const size_t part = std::min(size, BufferSize - buffered_);
+        std::uint8_t *to = Claim(part);
+        if (!to)
+            return false;
+        std::memcpy(to, from, part);
+        Produced(part);
+        from += part;
+        size -= part;
+        if (buffered_ == BufferSize && !Flush())
+            return false;
     }
-    unsynced_ += size;
-    if (!failed_ && unsynced_ >= WritebackChunk)
-        StartWriteback();
-    if (failed_)
-        errno = error_;
-    return !failed_;
-}
-
-// A large file goes to the disk while the rest is still being formatted, so that the sync at the
-// commit waits for the last part only. Only a hint: the sync decides what succeeded.
-void AtomicFileWriter::StartWriteback()
-{
-    unsynced_ = 0;
-    if (std::fflush(file_) != 0) {
-        failed_ = true;
-        error_ = errno != 0 ? errno : EIO;
-        return;
-    }
-    const long long end = ::ftello(file_);
-    if (end > writebackFrom_) {
-        ::sync_file_range(::fileno(file_), writebackFrom_, end - writebackFrom_, SYNC_FILE_RANGE_WRITE);
-        writebackFrom_ = end;
-    }
+    return true;
 }
 
 bool AtomicFileWriter::Commit()
 {
-    if (!file_) {
+    if (fd_ < 0) {
         errno = error_ != 0 ? error_ : EBADF;
         return false;
     }
     // Taken before the rename: nothing may fail after the target has been replaced.
     const std::string directory = DirectoryOf(target_);
+    if (!failed_)
+        Flush();
     int error = failed_ ? error_ : 0;
-    if (error == 0 && std::fflush(file_) != 0)
-        error = errno;
-    if (error == 0 && ::fsync(::fileno(file_)) != 0)
+    if (error == 0 && ::fsync(fd_) != 0)
         error = errno;
     // Renamed while still open, so the temporary stays locked against the stale-file sweep until then.
     if (error == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0)
         error = errno;
     if (error != 0)
         ::unlink(temporary_.c_str());
-    const bool closed = std::fclose(file_) == 0;
+    const bool closed = ::close(fd_) == 0;
     if (!closed && error == 0)
         error = errno;
-    file_ = nullptr;
+    fd_ = -1;
+    buffer_.reset();
+    buffered_ = 0;
     temporary_.clear();
     if (error != 0)
         return Fail(error);
@@ -418,10 +497,12 @@ void AtomicFileWriter::Abort()
 {
     // Cleanup after a failure: the caller still reads that failure's errno.
     const int saved = errno;
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
+    buffer_.reset();
+    buffered_ = 0;
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
         temporary_.clear();

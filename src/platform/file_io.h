@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,39 @@ namespace hk240 {
 // Creates the prefix before every '/' at position 1 or later as a directory; errors are ignored
 // (most are "already exists", the rest show up when the file is opened).
 void CreatePathDirectories(const std::string &path);
+
+// A file opened for reading, the one place that reads files with the system's calls. Opened without
+// blocking, so a FIFO or device in a file's place neither waits for a writer nor counts; callers that
+// want data files only check IsRegular. Reads retry after signals and short reads. Every failure
+// leaves its errno in errno and Error(); a file that ends early fails with 0 there.
+class ReadOnlyFile
+{
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile() { Close(); }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    // False when the file cannot be opened (a path holding a NUL byte names no file).
+    [[nodiscard]] bool Open(const std::string &path);
+    void Close();
+    bool IsRegular() const { return regular_; }
+    // The size when opened; a file that grows later is read only that far by callers that stop here.
+    unsigned long long Size() const { return size_; }
+    // Exactly `n` bytes from `offset` into the caller's buffer; false unless all of them arrived.
+    [[nodiscard]] bool ReadAt(unsigned long long offset, void *out, size_t n);
+    // Up to `n` bytes from the current position, short only at the end of the file: the count, or -1.
+    long long Read(void *out, size_t n);
+    int Error() const { return error_; }
+
+private:
+    bool Fail(int error);
+
+    int fd_ = -1;
+    bool regular_ = false;
+    unsigned long long size_ = 0;
+    int error_ = 0;
+};
 
 // Reads exactly `size` bytes into a temporary and copies them to `target` only when all arrived.
 // A longer file is accepted; a missing or shorter one leaves `target` untouched.
@@ -52,6 +85,12 @@ public:
     // Buffered; a failure is remembered and makes Commit fail.
     bool Write(const void *data, size_t size);
     bool Write(const std::string &text) { return Write(text.data(), text.size()); }
+    // Room for `size` bytes (at most BufferSize) at the end of the writer's buffer, for a caller that
+    // formats straight into it and then hands over what it wrote with Produced; saves a copy of large
+    // files. nullptr after a failure.
+    std::uint8_t *Claim(size_t size);
+    void Produced(size_t size) { buffered_ += size; }
+    static constexpr size_t BufferSize = size_t{1} << 20;
     // Flushes, syncs and renames into place. False (and the old file kept) on any failure.
     [[nodiscard]] bool Commit();
     void Abort();
@@ -61,11 +100,15 @@ public:
 
 private:
     bool Fail(int error);
-    void StartWriteback();
+    bool Remember(int error);
+    bool Flush();
+    bool WriteOut(const std::uint8_t *data, size_t size);
 
-    std::FILE *file_ = nullptr;
-    // Bytes handed to the system since the disk was last asked to start writing them, and where.
-    size_t unsynced_ = 0;
+    int fd_ = -1;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    size_t buffered_ = 0;
+    // Bytes handed to the system, and from where the disk has not yet been asked to write them.
+    long long written_ = 0;
     long long writebackFrom_ = 0;
     std::string target_;
     std::string temporary_;

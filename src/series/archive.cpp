@@ -1,9 +1,9 @@
 #include "series/archive.h"
 
+#include "platform/file_io.h"
 #include "series/polish_order.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace hk240 {
 
@@ -207,47 +206,29 @@ private:
     {
         if (events_.reading)
             events_.reading(relative);
-        // Non-blocking: a FIFO put in the file's place since the listing must not wait for a writer.
-        const int fd = ::open((root_ + relative).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        // Opened without blocking: a FIFO put in the file's place since the listing must not wait for a
+        // writer, and it is passed over.
+        ReadOnlyFile file;
+        if (!file.Open(root_ + relative)) {
             if (events_.fileError)
-                events_.fileError(relative, errno);
+                events_.fileError(relative, file.Error());
             return true;
         }
-        struct stat st
-        {
-        };
-        if (::fstat(fd, &st) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (events_.fileError)
-                events_.fileError(relative, error);
+        if (!file.IsRegular())
             return true;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return true;
-        }
         // Only the bytes the file had when opened: one that keeps growing would never end.
-        auto left = static_cast<unsigned long long>(st.st_size);
+        unsigned long long left = file.Size();
         const long long lines = CountPhraseLines(
-            [fd, &left](char *buffer, std::size_t size) -> long long {
+            [&file, &left](char *buffer, std::size_t size) -> long long {
                 const std::size_t wanted = static_cast<std::size_t>(std::min<unsigned long long>(size, left));
-                if (wanted == 0)
-                    return 0;
-                for (;;) {
-                    const ssize_t got = ::read(fd, buffer, wanted);
-                    if (got >= 0) {
-                        left -= static_cast<unsigned long long>(got);
-                        return got;
-                    }
-                    if (errno != EINTR)
-                        return -1;
-                }
+                const long long got = wanted == 0 ? 0 : file.Read(buffer, wanted);
+                if (got > 0)
+                    left -= static_cast<unsigned long long>(got);
+                return got;
             },
             criteria_.phrase, 1 << 16, cancel_);
-        const int error = errno;
-        ::close(fd);
+        const int error = file.Error();
+        file.Close();
         if (lines == -2) {
             outcome_.cancelled = true;
             return false;

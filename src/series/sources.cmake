@@ -2,6 +2,7 @@ list(APPEND HK240_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/series_data.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quantities.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/series_image.cpp
     ${CMAKE_CURRENT_LIST_DIR}/point_counts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/point_counts_sse2.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_alteration.cpp

@@ -10,11 +10,15 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace hk240;
@@ -305,4 +309,82 @@ TEST_F(FileIo, FailedWriteTakesItsDirectoriesAlongAndTellsWhy)
     AtomicFileWriter v;
     EXPECT_FALSE(v.Open((dir / "plain" / "x.bin").string()));
     EXPECT_EQ(v.Error(), ENOTDIR);
+}
+
+// Pieces of every size, copied in or formatted in place, land in the file in order, including
+// those that straddle the end of the writer's buffer or are larger than it.
+TEST_F(FileIo, WriterKeepsEveryPieceInOrder)
+{
+    const std::string path = (dir / "pieces.bin").string();
+    const size_t buffer = AtomicFileWriter::BufferSize;
+    const size_t sizes[] = {1, 3, buffer - 5, 7, buffer, 2 * buffer + 3, 4096, buffer - 1, 1, 0, 81920};
+    std::string expected;
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(path));
+    char next = 'a';
+    bool inPlace = false;
+    for (size_t size : sizes) {
+        const std::string piece(size, next);
+        next = next == 'z' ? 'a' : static_cast<char>(next + 1);
+        expected += piece;
+        if (inPlace && size <= buffer) {
+            // Room claimed larger than what is then produced: only the produced bytes count.
+            const size_t room = std::min(size + 100, buffer);
+            std::uint8_t *to = w.Claim(room);
+            ASSERT_NE(to, nullptr);
+            std::memset(to, '#', room);
+            std::memcpy(to, piece.data(), size);
+            w.Produced(size);
+        } else {
+            ASSERT_TRUE(w.Write(piece.data(), piece.size()));
+        }
+        inPlace = !inPlace;
+    }
+    ASSERT_TRUE(w.Commit());
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+
+    // More room than the buffer holds is refused, and the old file stays.
+    AtomicFileWriter v;
+    ASSERT_TRUE(v.Open(path));
+    EXPECT_EQ(v.Claim(buffer + 1), nullptr);
+    EXPECT_FALSE(v.Commit());
+    EXPECT_EQ(fs::file_size(path), expected.size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "temporary left";
+}
+
+TEST_F(FileIo, ReadOnlyFileReadsExactlyOrTellsWhy)
+{
+    const std::string path = (dir / "r.bin").string();
+    ASSERT_EQ(WriteFileAtomic(path, "0123456789", 10), 0);
+    ReadOnlyFile f;
+    ASSERT_TRUE(f.Open(path));
+    EXPECT_TRUE(f.IsRegular());
+    EXPECT_EQ(f.Size(), 10u);
+    char buf[16] = {};
+    ASSERT_TRUE(f.ReadAt(6, buf, 4));
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    // Past the end: a failure, with no system error behind it.
+    EXPECT_FALSE(f.ReadAt(8, buf, 4));
+    EXPECT_EQ(f.Error(), 0);
+    // Sequential reads are short only at the end.
+    EXPECT_EQ(f.Read(buf, 7), 7);
+    EXPECT_EQ(f.Read(buf, 7), 3);
+    EXPECT_EQ(std::string(buf, 3), "789");
+    EXPECT_EQ(f.Read(buf, 7), 0);
+
+    EXPECT_FALSE(f.Open((dir / "missing").string()));
+    EXPECT_EQ(f.Error(), ENOENT);
+    EXPECT_FALSE(f.Open(path + std::string(1, '\0') + "x"));
+    EXPECT_EQ(f.Error(), EINVAL);
+
+    // A FIFO opens without waiting for a writer and is no regular file.
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(f.Open(fifo));
+    EXPECT_FALSE(f.IsRegular());
+    std::vector<std::uint8_t> whole;
+    EXPECT_EQ(ReadWholeFile(fifo, whole, 100), -1);
 }

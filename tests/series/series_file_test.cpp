@@ -474,6 +474,12 @@ TEST_F(SeriesFile, LargestPossibleFileLoads)
     SetText(expected->filePath, "./largest.bin");
     expected->isNew = 0;
     ExpectSameSeries(*series, *expected);
+
+    // Saved again, the encoding runs through many pieces of the writer's buffer and the same bytes
+    // come out.
+    fs::remove("./largest.bin");
+    ASSERT_EQ(SaveSeries(*series, false), 0);
+    EXPECT_TRUE(ReadFile("./largest.bin") == image) << "the saved bytes differ from the layout";
 }
 
 TEST_F(SeriesFile, FailedSaveKeepsThePreviousFile)
