@@ -59,9 +59,13 @@ protected:
               ("tool_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // The tool's working directory holds its catalogue: the test's folder, not the build tree.
+        previous = fs::current_path();
+        fs::current_path(dir);
     }
     void TearDown() override
     {
+        fs::current_path(previous);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -116,6 +120,7 @@ protected:
     }
 
     fs::path dir;
+    fs::path previous;
 };
 
 TEST_F(ToolApp, ImportThenExportGivesBackTheSamples)
@@ -298,9 +303,10 @@ TEST_F(ToolApp, MalformedInputFailsWithOneLineAndChangesNothing)
     for (const auto &entry : fs::directory_iterator(dir))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "missing_column.csv", "not_number.csv",
-                                              "overload.csv", "pipe.bin", "pipe.csv", "s.bin", "s.log",
-                                              "unzeroed.csv"}));
+    // hk240.db is the catalogue the first, good import indexed s.bin in.
+    EXPECT_EQ(left, (std::vector<std::string>{"c.csv", "damaged.bin", "hk240.db", "missing_column.csv",
+                                              "not_number.csv", "overload.csv", "pipe.bin", "pipe.csv",
+                                              "s.bin", "s.log", "unzeroed.csv"}));
 }
 
 TEST_F(ToolApp, ImportRefusesAFullSeries)
