@@ -104,6 +104,6 @@ void WriteSameBytesStdio(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(WriteProtocol)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(WriteSameBytesAtomic)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(WriteSameBytesStdio)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(WriteProtocol)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteSameBytesAtomic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteSameBytesStdio)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,12 +2,16 @@
 
 #include "platform/numbers.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace hk240 {
+
+// The digit words are written as they lie in memory.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -114,6 +118,12 @@ FixedNumberFormat::FixedNumberFormat(const char *format) : format_(format ? form
     precision_ = FastPrecision(format_.c_str());
     if (precision_ >= 0)
         fixed_ = FixedWriters[precision_];
+}
+
+char *FixedNumberFormat::WriteOther(char *out, double value) const
+{
+    char *end = fixed_(out, value);
+    return end ? end : WriteWithPrintf(out, value);
 }
 
 char *FixedNumberFormat::WriteWithPrintf(char *out, double value) const

@@ -73,12 +73,12 @@ private:
         if (size <= capacity_)
             return;
         capacity_ = size + FlushSize;
-        buffer_ = std::make_unique<char[]>(capacity_);
+        buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     }
 
     AtomicFileWriter &file_;
     size_t capacity_ = 2 * FlushSize;
-    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(capacity_);
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     size_t used_ = 0;
 };
 

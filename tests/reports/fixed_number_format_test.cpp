@@ -78,9 +78,16 @@ TEST(FixedNumberFormat, DigitsEqualPrintfAtHalvesAndEdges)
                                         1234.5675,
                                         8.345,
                                         8.335};
-    for (const char *format : Formats)
+    // Where the integral part gains a digit or a group of three, and where the short path ends.
+    const double boundaries[] = {0.9996,   -0.04,      9.95,      99.95,     999.4999,    999.95,
+                                 1000.0,   -1234.5678, 9999.9995, 99999.995, 123456.7891, 999998.9994,
+                                 999999.4, 999999.5,   999999.6,  1000000.4, 9999999.96,  -9999999.96};
+    for (const char *format : Formats) {
         for (double v : values)
             EXPECT_EQ(Fast(format, v), Printf(format, v)) << format << " " << v;
+        for (double v : boundaries)
+            EXPECT_EQ(Fast(format, v), Printf(format, v)) << format << " " << v;
+    }
 }
 
 TEST(FixedNumberFormat, DigitsEqualPrintfOverManyValues)
