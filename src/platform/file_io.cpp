@@ -1,15 +1,20 @@
 #include "platform/file_io.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace hk240 {
@@ -17,6 +22,10 @@ namespace hk240 {
 namespace {
 
 constexpr size_t WritebackChunk = AtomicFileWriter::BufferSize;
+// A large file's final fsync waits for the journal commit of every block written, tens of ms for
+// tens of MB even after the writeback above. Syncing what is written so far on a thread of its own,
+// while the caller goes on formatting, leaves the final fsync only the tail.
+constexpr long long SyncAheadChunk = 8LL << 20;
 // The directories this call made, outermost first.
 std::vector<std::string> MakePathDirectories(const std::string &path)
 {
@@ -292,9 +301,80 @@ int WriteFileAtomic(const std::string &path, const void *data, size_t size)
     return w.Commit() ? 0 : -1;
 }
 
+// One fdatasync at a time on the writer's descriptor, asked for without waiting.
+class AtomicFileWriter::SyncAhead
+{
+public:
+    explicit SyncAhead(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+    ~SyncAhead() { Stop(); }
+    SyncAhead(const SyncAhead &) = delete;
+    SyncAhead &operator=(const SyncAhead &) = delete;
+
+    void Ask()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++asked_;
+        }
+        wake_.notify_one();
+    }
+    // Waits for the sync under way, if any; the errno of the first failed one, or 0.
+    int Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+        return error_;
+    }
+
+private:
+    void Run()
+    {
+        long long done = 0;
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || asked_ != done; });
+            if (stop_)
+                return;
+            done = asked_;
+            lock.unlock();
+            // A failure is reported once per descriptor: kept here, so Commit cannot miss it.
+            if (::fdatasync(fd_) != 0 && error_ == 0)
+                error_ = errno;
+        }
+    }
+
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    long long asked_ = 0;
+    bool stop_ = false;
+    int error_ = 0; // written by the thread, read after the join
+    std::thread thread_;
+};
+
+void AtomicFileWriter::SyncAheadDelete::operator()(SyncAhead *sync) const
+{
+    delete sync;
+}
+
 AtomicFileWriter::~AtomicFileWriter()
 {
     Abort();
+}
+
+int AtomicFileWriter::StopSyncAhead()
+{
+    if (!syncAhead_)
+        return 0;
+    const int error = syncAhead_->Stop();
+    syncAhead_.reset();
+    syncAskedAt_ = 0;
+    return error;
 }
 
 void RemoveStaleTemporariesIn(const std::string &workingDirectory)
@@ -326,6 +406,7 @@ bool AtomicFileWriter::Open(const std::string &path)
     buffered_ = 0;
     written_ = 0;
     writebackFrom_ = 0;
+    syncAskedAt_ = 0;
     madeDirectories_ = MakePathDirectories(path);
     target_ = FollowLinks(path);
     if (target_.empty())
@@ -407,6 +488,18 @@ bool AtomicFileWriter::WriteOut(const std::uint8_t *data, size_t size)
         ::sync_file_range(fd_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
         writebackFrom_ = written_;
     }
+    if (written_ - syncAskedAt_ >= SyncAheadChunk) {
+        if (!syncAhead_) {
+            try {
+                syncAhead_.reset(new SyncAhead(fd_));
+            } catch (const std::exception &) {
+                // No thread to spare: the final fsync does it all, as for a small file.
+            }
+        }
+        if (syncAhead_)
+            syncAhead_->Ask();
+        syncAskedAt_ = written_;
+    }
     return true;
 }
 
@@ -466,6 +559,9 @@ bool AtomicFileWriter::Commit()
     if (!failed_)
         Flush();
     int error = failed_ ? error_ : 0;
+    const int aheadError = StopSyncAhead();
+    if (error == 0)
+        error = aheadError;
     if (error == 0 && ::fsync(fd_) != 0)
         error = errno;
     // Renamed while still open, so the temporary stays locked against the stale-file sweep until then.
@@ -497,6 +593,7 @@ void AtomicFileWriter::Abort()
 {
     // Cleanup after a failure: the caller still reads that failure's errno.
     const int saved = errno;
+    StopSyncAhead();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

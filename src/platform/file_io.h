@@ -103,7 +103,16 @@ private:
     bool Remember(int error);
     bool Flush();
     bool WriteOut(const std::uint8_t *data, size_t size);
+    // errno of a sync done ahead, 0 when all were fine; stops the syncing thread.
+    int StopSyncAhead();
 
+    class SyncAhead;
+    struct SyncAheadDelete
+    {
+        void operator()(SyncAhead *sync) const;
+    };
+    std::unique_ptr<SyncAhead, SyncAheadDelete> syncAhead_;
+    long long syncAskedAt_ = 0;
     int fd_ = -1;
     std::unique_ptr<std::uint8_t[]> buffer_;
     size_t buffered_ = 0;
