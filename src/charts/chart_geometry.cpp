@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hk240 {
 
@@ -142,7 +143,7 @@ double ChartGeometry::PixelToX(int p) const
 }
 
 size_t ChartGeometry::MapCurve(const double *x, const double *y, int count, bool reduce, DevicePoint *out,
-                               int yFactor) const
+                               int yFactor, int firstColumn, int lastColumn) const
 {
     const double xReciprocal = 1.0 / xStep;
     const double yReciprocal = 1.0 / yStep;
@@ -183,10 +184,44 @@ size_t ChartGeometry::MapCurve(const double *x, const double *y, int count, bool
             hi = to;
         }
     };
+    // A stretch of points left of the visible columns comes down to its last point, one right of
+    // them to its first: the clipping drops every segment that ends left of them or starts right
+    // of them. The edges lie a column further out and are checked, so a comparison decides.
+    double leftEdge = -std::numeric_limits<double>::infinity();
+    double rightEdge = std::numeric_limits<double>::infinity();
+    if (ranged) {
+        const auto mapValue = [&](double v) {
+            return xBase + MapUnits((v - xMin) * px_, xStep, xReciprocal);
+        };
+        const double left = xMin + (firstColumn - 2 - xBase) * unitWidth;
+        if (mapValue(left) < firstColumn)
+            leftEdge = left;
+        const double right = xMin + (lastColumn + 2 - xBase) * unitWidth;
+        if (mapValue(right) > lastColumn)
+            rightEdge = right;
+    }
     size_t n = 0;
     int i = 0;
     int column = count > 0 ? mapX(0) : 0;
     while (i < count) {
+        if (column < firstColumn) {
+            int j = i + 1;
+            while (j < count && x[j] <= leftEdge)
+                ++j;
+            out[n++] = DevicePoint{j - 1 == i ? column : mapX(j - 1), mapY(j - 1)};
+            i = j;
+            column = i < count ? mapX(i) : 0;
+            continue;
+        }
+        if (column > lastColumn) {
+            out[n++] = DevicePoint{column, mapY(i)};
+            int j = i + 1;
+            while (j < count && x[j] >= rightEdge)
+                ++j;
+            i = j;
+            column = i < count ? mapX(i) : 0;
+            continue;
+        }
         columnRange(column);
         int low = i;
         int high = i;
@@ -254,7 +289,7 @@ void ChartGeometry::ClipCurve(const double *x, const double *y, int count, std::
     // Heights are measured upwards (device y times d), so "below" means the same on every target.
     if (mapped_.size() < static_cast<size_t>(count))
         mapped_.resize(static_cast<size_t>(count));
-    const size_t n = MapCurve(x, y, count, reduce, mapped_.data(), d);
+    const size_t n = MapCurve(x, y, count, reduce, mapped_.data(), d, x0_, x0_ + plotWidth_);
     int xa = mapped_[0].x;
     int ha = mapped_[0].y;
     for (size_t i = 1; i < n; ++i) {
@@ -306,7 +341,7 @@ size_t ChartGeometry::ClampCurve(const double *x, const double *y, int count,
     const int low = std::min(y0_, far);
     const int high = std::max(y0_, far);
     const int right = x0_ + plotWidth_;
-    const size_t mapped = MapCurve(x, y, count, reduce, buffer.data(), 1);
+    const size_t mapped = MapCurve(x, y, count, reduce, buffer.data(), 1, x0_, right);
     size_t n = 0;
     for (size_t i = 0; i < mapped; ++i) {
         const DevicePoint p = buffer[i];

@@ -244,6 +244,78 @@ TEST(ChartGeometry, CurveClippingAtTheSidesAndBottom)
     }
 }
 
+// Thinning a curve to its column extremes, and to one point on each side of the visible columns,
+// leaves its pixels as they are: zigzags that leave the plot on either side and come back, with x
+// jittering backwards, in views cut from the middle of the curve; and stretches outside the plot
+// whose last point before it (first after it) alone decides where the curve enters (leaves).
+TEST(ChartGeometry, ThinnedCurveCoversTheSamePixels)
+{
+    struct View
+    {
+        double xMin, xStep, yMin, yStep;
+    };
+    struct Curve
+    {
+        const char *name;
+        std::vector<double> x, y;
+        std::vector<View> views;
+    };
+    Curve zigzag{"zigzag",
+                 {},
+                 {},
+                 {{0.0, 4.0, 0.0, 10.0},
+                  {10.0, 1.0, 0.0, 10.0},
+                  {20.0, 0.05, 40.0, 2.0},
+                  {-1.0, 0.1, -20.0, 5.0},
+                  {38.0, 0.5, 0.0, 20.0}}};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> height(-50.0, 150.0);
+    std::normal_distribution<double> jitter(0.0, 0.02);
+    for (int i = 0; i < 40000; ++i) {
+        zigzag.x.push_back(i * 0.001 + jitter(random));
+        zigzag.y.push_back(i % 7 == 0 ? height(random)
+                                      : 50.0 + 40.0 * std::sin(i * 0.01) + jitter(random) * 100.0);
+    }
+    // The plot spans x from -0.05 to 11.01 in this view.
+    const Curve curves[] = {
+        zigzag,
+        {"enters high from the left",
+         {-5.0, -4.0, -3.0, -0.1, 0.5},
+         {0.0, 0.0, 0.0, 9.0, 0.0},
+         {{0, 1, 0, 1}}},
+        {"leaves low to the right",
+         {10.5, 11.1, 12.0, 13.0, 14.0},
+         {5.0, 0.0, 9.0, 9.0, 9.0},
+         {{0, 1, 0, 1}}},
+    };
+    ChartGeometry g = ScreenChart();
+    for (const Curve &c : curves) {
+        const auto pixels = [&](bool reduce) {
+            std::vector<DevicePoint> points;
+            std::vector<size_t> runs;
+            g.ClipCurve(c.x.data(), c.y.data(), static_cast<int>(c.x.size()), points, runs, reduce);
+            std::vector<std::uint32_t> image(static_cast<size_t>(g.Width() * g.Height()), 0);
+            size_t begin = 0;
+            for (size_t end : runs) {
+                RasterizePolyline(image.data(), g.Width(), g.Height(), g.Width(), points.data() + begin,
+                                  end - begin, 1);
+                begin = end;
+            }
+            return image;
+        };
+        for (const View &v : c.views) {
+            SCOPED_TRACE(testing::Message() << c.name << ", view from " << v.xMin);
+            g.xMin = v.xMin;
+            g.xStep = v.xStep;
+            g.yMin = v.yMin;
+            g.yStep = v.yStep;
+            const std::vector<std::uint32_t> all = pixels(false);
+            EXPECT_EQ(pixels(true), all);
+            EXPECT_NE(std::count(all.begin(), all.end(), 1u), 0);
+        }
+    }
+}
+
 TEST(ChartGeometry, FastCurveDropsOutsideXAndClampsY)
 {
     ChartGeometry g = ScreenChart();

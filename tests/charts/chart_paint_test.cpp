@@ -201,7 +201,9 @@ TEST_F(ScreenChart, ColumnReductionDrawsTheSamePicture)
     struct View
     {
         double xMin, xStep, yMin, yStep;
-    } views[] = {{0.0, 2.5, 0.0, 50.0}, {1.0, 0.2, 300.0, 5.0}, {12.0, 1.0, 450.0, 10.0}, {0.0, 5.0, 0, 100}};
+    } views[] = {{0.0, 2.5, 0.0, 50.0},   {1.0, 0.2, 300.0, 5.0},  {12.0, 1.0, 450.0, 10.0},
+                 {0.0, 5.0, 0, 100},      {20.0, 0.1, 470.0, 2.0}, {22.5, 0.05, 440.0, 2.0},
+                 {-1.0, 0.2, -10.0, 50.0}};
     for (const View &v : views) {
         for (bool fast : {false, true}) {
             QImage pictures[2];
