@@ -1,15 +1,10 @@
 #include "charts/chart_geometry.h"
 
-#include "platform/numbers.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include "charts/chart_column_scan.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
 
 namespace hk240 {
 
@@ -28,14 +23,6 @@ double Limited(double v)
 int RoundNearest(double v)
 {
     return static_cast<int>(std::floor(Limited(v) + 0.5));
-}
-
-double PowerOfTen(int k)
-{
-    double p = 1.0;
-    for (int i = 0; i < (k < 0 ? -k : k); ++i)
-        p *= 10.0;
-    return p;
 }
 
 double LargestOf(const double *v, int count)
@@ -99,183 +86,7 @@ void ClipSegmentToBand(double &ax, double &ah, double &bx, double &bh, double bo
     clipEnd(bx, bh, obx, obh, oax, oah);
 }
 
-// The lowest and highest y of a column so far, and where each was first met.
-struct ColumnExtremes
-{
-    double low;
-    double high;
-    long long lowIndex;
-    long long highIndex;
-};
-
-#if defined(__x86_64__) || defined(__i386__)
-// A column's extremes of y over the points from `j` on whose x all lie in [lo, hi], four at a
-// time; stops before the first four holding one outside (or a NaN), where the caller goes on
-// point by point. Each lane keeps its first lowest and first highest, and ties between lanes go
-// to the earlier index, so the result is what the one-by-one scan finds.
-__attribute__((target("avx2"))) int ScanColumnAvx2(const double *x, const double *y, int j, int count,
-                                                   double lo, double hi, ColumnExtremes &e)
-{
-    if (count - j < 8)
-        return j;
-    const __m256d vlo = _mm256_set1_pd(lo);
-    const __m256d vhi = _mm256_set1_pd(hi);
-    __m256d minValue = _mm256_set1_pd(e.low);
-    __m256d maxValue = _mm256_set1_pd(e.high);
-    __m256i minIndex = _mm256_set1_epi64x(e.lowIndex);
-    __m256i maxIndex = _mm256_set1_epi64x(e.highIndex);
-    __m256i index = _mm256_setr_epi64x(j, j + 1, j + 2, j + 3);
-    const __m256i four = _mm256_set1_epi64x(4);
-    const int start = j;
-    for (; j + 4 <= count; j += 4) {
-        const __m256d xv = _mm256_loadu_pd(x + j);
-        const __m256d inside =
-            _mm256_and_pd(_mm256_cmp_pd(xv, vlo, _CMP_GE_OQ), _mm256_cmp_pd(xv, vhi, _CMP_LE_OQ));
-        if (_mm256_movemask_pd(inside) != 0xF)
-            break;
-        const __m256d yv = _mm256_loadu_pd(y + j);
-        const __m256d lower = _mm256_cmp_pd(yv, minValue, _CMP_LT_OQ);
-        const __m256d higher = _mm256_cmp_pd(yv, maxValue, _CMP_GT_OQ);
-        minValue = _mm256_blendv_pd(minValue, yv, lower);
-        maxValue = _mm256_blendv_pd(maxValue, yv, higher);
-        minIndex = _mm256_castpd_si256(
-            _mm256_blendv_pd(_mm256_castsi256_pd(minIndex), _mm256_castsi256_pd(index), lower));
-        maxIndex = _mm256_castpd_si256(
-            _mm256_blendv_pd(_mm256_castsi256_pd(maxIndex), _mm256_castsi256_pd(index), higher));
-        index = _mm256_add_epi64(index, four);
-    }
-    if (j == start)
-        return j;
-    alignas(32) double lows[4], highs[4];
-    alignas(32) long long lowIndices[4], highIndices[4];
-    _mm256_store_pd(lows, minValue);
-    _mm256_store_pd(highs, maxValue);
-    _mm256_store_si256(reinterpret_cast<__m256i *>(lowIndices), minIndex);
-    _mm256_store_si256(reinterpret_cast<__m256i *>(highIndices), maxIndex);
-    for (int k = 0; k < 4; ++k) {
-        if (lows[k] < e.low || (lows[k] == e.low && lowIndices[k] < e.lowIndex)) {
-            e.low = lows[k];
-            e.lowIndex = lowIndices[k];
-        }
-        if (highs[k] > e.high || (highs[k] == e.high && highIndices[k] < e.highIndex)) {
-            e.high = highs[k];
-            e.highIndex = highIndices[k];
-        }
-    }
-    return j;
-}
-
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
-#else
-constexpr bool HasAvx2 = false;
-int ScanColumnAvx2(const double *, const double *, int j, int, double, double, ColumnExtremes &)
-{
-    return j;
-}
-#endif
-
 } // namespace
-
-double AutoScaleStep(double largest, double previous)
-{
-    if (!(largest > 0.0) || !std::isfinite(largest))
-        return previous;
-    int k = static_cast<int>(std::floor(std::log10(largest)));
-    // log10 may be one off right at a power of ten
-    auto scaled = [](double m, int e) { return e >= 0 ? m / PowerOfTen(e) : m * PowerOfTen(-e); };
-    if (scaled(largest, k) < 1.0)
-        --k;
-    else if (scaled(largest, k) >= 10.0)
-        ++k;
-    const double q = scaled(largest, k);
-    const double mantissa = q <= 1.0 ? 1.0 : q <= 2.0 ? 2.0 : q <= 5.0 ? 5.0 : 10.0;
-    // mantissa * 10^(k-1), divided rather than multiplied so that 0.05 is the nearest double
-    return k - 1 >= 0 ? mantissa * PowerOfTen(k - 1) : mantissa / PowerOfTen(1 - k);
-}
-
-int TickDecimals(double step)
-{
-    if (!(step > 0.0) || !std::isfinite(step))
-        return 0;
-    const int decimals = static_cast<int>(0.999999 - std::log10(step));
-    return decimals > 0 ? decimals : 0;
-}
-
-std::string TickLabel(double value, double step)
-{
-    char format[16];
-    std::snprintf(format, sizeof format, "%%.0%dlf", TickDecimals(step));
-    return FormatNumber(format, value);
-}
-
-size_t ReduceToColumns(DevicePoint *points, size_t count)
-{
-    size_t out = 0;
-    size_t i = 0;
-    while (i < count) {
-        size_t end = i + 1;
-        while (end < count && points[end].x == points[i].x)
-            ++end;
-        if (end - i <= 4) {
-            for (size_t k = i; k < end; ++k)
-                points[out++] = points[k];
-        } else {
-            size_t low = i;
-            size_t high = i;
-            for (size_t k = i + 1; k < end; ++k) {
-                if (points[k].y < points[low].y)
-                    low = k;
-                if (points[k].y > points[high].y)
-                    high = k;
-            }
-            const DevicePoint keep[4] = {points[i], points[std::min(low, high)], points[std::max(low, high)],
-                                         points[end - 1]};
-            // out never passes i, so these writes do not clobber unread points
-            points[out++] = keep[0];
-            for (int k = 1; k < 4; ++k)
-                if (!(points[out - 1] == keep[k]))
-                    points[out++] = keep[k];
-        }
-        i = end;
-    }
-    return out;
-}
-
-void RasterizePolyline(std::uint32_t *pixels, int width, int height, std::ptrdiff_t stride,
-                       const DevicePoint *points, size_t count, std::uint32_t colour)
-{
-    auto plot = [&](int x, int y) {
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            pixels[y * stride + x] = colour;
-    };
-    if (count == 1)
-        plot(points[0].x, points[0].y);
-    for (size_t i = 1; i < count; ++i) {
-        int x = points[i - 1].x;
-        int y = points[i - 1].y;
-        const int x1 = points[i].x;
-        const int y1 = points[i].y;
-        const int dx = std::abs(x1 - x);
-        const int dy = -std::abs(y1 - y);
-        const int sx = x < x1 ? 1 : -1;
-        const int sy = y < y1 ? 1 : -1;
-        int error = dx + dy;
-        for (;;) {
-            plot(x, y);
-            if (x == x1 && y == y1)
-                break;
-            const int e2 = 2 * error;
-            if (e2 >= dy) {
-                error += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                error += dx;
-                y += sy;
-            }
-        }
-    }
-}
 
 ChartGeometry::ChartGeometry(int scale) : scale_(scale > 0 ? scale : 1)
 {
@@ -332,7 +143,7 @@ double ChartGeometry::PixelToX(int p) const
 }
 
 size_t ChartGeometry::MapCurve(const double *x, const double *y, int count, bool reduce, DevicePoint *out,
-                               int yFactor) const
+                               int yFactor, int firstColumn, int lastColumn) const
 {
     const double xReciprocal = 1.0 / xStep;
     const double yReciprocal = 1.0 / yStep;
@@ -373,10 +184,44 @@ size_t ChartGeometry::MapCurve(const double *x, const double *y, int count, bool
             hi = to;
         }
     };
+    // A stretch of points left of the visible columns comes down to its last point, one right of
+    // them to its first: the clipping drops every segment that ends left of them or starts right
+    // of them. The edges lie a column further out and are checked, so a comparison decides.
+    double leftEdge = -std::numeric_limits<double>::infinity();
+    double rightEdge = std::numeric_limits<double>::infinity();
+    if (ranged) {
+        const auto mapValue = [&](double v) {
+            return xBase + MapUnits((v - xMin) * px_, xStep, xReciprocal);
+        };
+        const double left = xMin + (firstColumn - 2 - xBase) * unitWidth;
+        if (mapValue(left) < firstColumn)
+            leftEdge = left;
+        const double right = xMin + (lastColumn + 2 - xBase) * unitWidth;
+        if (mapValue(right) > lastColumn)
+            rightEdge = right;
+    }
     size_t n = 0;
     int i = 0;
     int column = count > 0 ? mapX(0) : 0;
     while (i < count) {
+        if (column < firstColumn) {
+            int j = i + 1;
+            while (j < count && x[j] <= leftEdge)
+                ++j;
+            out[n++] = DevicePoint{j - 1 == i ? column : mapX(j - 1), mapY(j - 1)};
+            i = j;
+            column = i < count ? mapX(i) : 0;
+            continue;
+        }
+        if (column > lastColumn) {
+            out[n++] = DevicePoint{column, mapY(i)};
+            int j = i + 1;
+            while (j < count && x[j] >= rightEdge)
+                ++j;
+            i = j;
+            column = i < count ? mapX(i) : 0;
+            continue;
+        }
         columnRange(column);
         int low = i;
         int high = i;
@@ -384,9 +229,9 @@ size_t ChartGeometry::MapCurve(const double *x, const double *y, int count, bool
         double yHigh = y[i];
         int j = i + 1;
         int next = column;
-        if (HasAvx2 && lo <= hi) {
-            ColumnExtremes e{yLow, yHigh, low, high};
-            j = ScanColumnAvx2(x, y, j, count, lo, hi, e);
+        if (lo <= hi) {
+            detail::ColumnExtremes e{yLow, yHigh, low, high};
+            j = detail::ScanColumn(x, y, j, count, lo, hi, e);
             yLow = e.low;
             yHigh = e.high;
             low = static_cast<int>(e.lowIndex);
@@ -444,7 +289,7 @@ void ChartGeometry::ClipCurve(const double *x, const double *y, int count, std::
     // Heights are measured upwards (device y times d), so "below" means the same on every target.
     if (mapped_.size() < static_cast<size_t>(count))
         mapped_.resize(static_cast<size_t>(count));
-    const size_t n = MapCurve(x, y, count, reduce, mapped_.data(), d);
+    const size_t n = MapCurve(x, y, count, reduce, mapped_.data(), d, x0_, x0_ + plotWidth_);
     int xa = mapped_[0].x;
     int ha = mapped_[0].y;
     for (size_t i = 1; i < n; ++i) {
@@ -496,7 +341,7 @@ size_t ChartGeometry::ClampCurve(const double *x, const double *y, int count,
     const int low = std::min(y0_, far);
     const int high = std::max(y0_, far);
     const int right = x0_ + plotWidth_;
-    const size_t mapped = MapCurve(x, y, count, reduce, buffer.data(), 1);
+    const size_t mapped = MapCurve(x, y, count, reduce, buffer.data(), 1, x0_, right);
     size_t n = 0;
     for (size_t i = 0; i < mapped; ++i) {
         const DevicePoint p = buffer[i];

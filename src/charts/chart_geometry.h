@@ -115,9 +115,11 @@ public:
 
 private:
     // XToPixel and YToPixel (times yFactor) of many points at once, without a division per
-    // point; with `reduce` only of the points ClipCurve describes. Returns the number written.
-    size_t MapCurve(const double *x, const double *y, int count, bool reduce, DevicePoint *out,
-                    int yFactor) const;
+    // point; with `reduce` only of the points ClipCurve describes, and outside the columns
+    // [firstColumn, lastColumn] only the last point before them and the first after them.
+    // Returns the number written.
+    size_t MapCurve(const double *x, const double *y, int count, bool reduce, DevicePoint *out, int yFactor,
+                    int firstColumn, int lastColumn) const;
 
     mutable std::vector<DevicePoint> mapped_;
     int scale_;

@@ -96,7 +96,7 @@ QPen MakePen(const QPainter &painter, int units, const QColor &colour, Qt::PenSt
 ChartRenderer::ChartRenderer(int scale) : ChartGeometry(scale)
 {
     points_.resize(MaxCurvePoints);
-    runEnds_.reserve(64);
+    scratch_.runEnds.reserve(64);
     polyline_.reserve(MaxCurvePoints);
 }
 
@@ -115,6 +115,7 @@ void ChartRenderer::AttachToWindow(ChartWidget &control, const QString &xLabel, 
 {
     dc_ = nullptr;
     window_ = &control;
+    ForgetCurves();
     xLabel_ = xLabel;
     yLabel_ = yLabel;
     const QImage &image = control.ResetImage();
@@ -127,9 +128,23 @@ void ChartRenderer::AttachToDc(QPainter &painter, int left, int top, int right, 
 {
     window_ = nullptr;
     dc_ = &painter;
+    ForgetCurves();
     xLabel_ = xLabel;
     yLabel_ = yLabel;
     SetTarget(left, top, right, bottom, false, xTicks, yTicks);
+}
+
+void ChartRenderer::KeepCurves(bool on)
+{
+    keepCurves_ = on;
+    ForgetCurves();
+}
+
+void ChartRenderer::ForgetCurves()
+{
+    for (CurveRuns &runs : keptCurves_)
+        runs.valid = false;
+    nextCurve_ = 0;
 }
 
 void ChartRenderer::SetPointFonts(const QString &face, int tenthsOfPoint)
@@ -233,6 +248,7 @@ ChartRenderer::FrameKey ChartRenderer::CurrentFrameKey(const QImage &image) cons
 // copied back while its key stays the same.
 void ChartRenderer::DrawFrame()
 {
+    nextCurve_ = 0;
     QImage *image = window_ != nullptr && !window_->Image().isNull() ? &window_->Image() : nullptr;
     FrameKey key;
     if (image != nullptr) {
@@ -371,30 +387,23 @@ QImage *ChartRenderer::RasterTarget() const
     return image.format() == QImage::Format_RGB32 ? &image : nullptr;
 }
 
-void ChartRenderer::DrawPoints(QImage &image, DevicePoint *points, size_t count, const QColor &colour)
+void ChartRenderer::DrawPoints(QPainter &painter, const DevicePoint *points, size_t count)
 {
-    if (columnReduction_)
-        count = ReduceToColumns(points, count);
-    RasterizePolyline(reinterpret_cast<std::uint32_t *>(image.bits()), image.width(), image.height(),
-                      image.bytesPerLine() / 4, points, count, colour.rgb());
-}
-
-void ChartRenderer::DrawPoints(QPainter &painter, DevicePoint *points, size_t count)
-{
-    if (columnReduction_)
-        count = ReduceToColumns(points, count);
     polyline_.resize(count);
     for (size_t i = 0; i < count; ++i)
         polyline_[i] = QPoint(points[i].x, points[i].y);
     painter.drawPolyline(polyline_.data(), static_cast<int>(count));
 }
 
-void ChartRenderer::StrokeRuns(const size_t *runEnds, size_t runCount, const QColor &colour)
+void ChartRenderer::StrokeRuns(const DevicePoint *points, const size_t *runEnds, size_t runCount,
+                               const QColor &colour)
 {
     if (QImage *image = RasterTarget()) {
         size_t begin = 0;
         for (size_t r = 0; r < runCount; ++r) {
-            DrawPoints(*image, points_.data() + begin, runEnds[r] - begin, colour);
+            RasterizePolyline(reinterpret_cast<std::uint32_t *>(image->bits()), image->width(),
+                              image->height(), image->bytesPerLine() / 4, points + begin, runEnds[r] - begin,
+                              colour.rgb());
             begin = runEnds[r];
         }
         return;
@@ -407,30 +416,68 @@ void ChartRenderer::StrokeRuns(const size_t *runEnds, size_t runCount, const QCo
     painter->setPen(MakePen(*painter, Scale(), colour));
     size_t begin = 0;
     for (size_t r = 0; r < runCount; ++r) {
-        DrawPoints(*painter, points_.data() + begin, runEnds[r] - begin);
+        DrawPoints(*painter, points + begin, runEnds[r] - begin);
         begin = runEnds[r];
     }
+}
+
+// Thinning each run once here lets a kept curve be stroked again as it is.
+const ChartRenderer::CurveRuns &ChartRenderer::ClippedRuns(const double *x, const double *y, int count)
+{
+    constexpr size_t MostKeptCurves = 16;
+    CurveRuns *runs = &scratch_;
+    if (keepCurves_ && window_ != nullptr && nextCurve_ < MostKeptCurves) {
+        if (keptCurves_.size() <= nextCurve_)
+            keptCurves_.resize(nextCurve_ + 1);
+        runs = &keptCurves_[nextCurve_++];
+        FrameKey view = CurrentFrameKey(window_->Image());
+        if (runs->valid && runs->x == x && runs->y == y && runs->count == count &&
+            runs->reduce == columnReduction_ && runs->view == view)
+            return *runs;
+        runs->valid = true;
+        runs->x = x;
+        runs->y = y;
+        runs->count = count;
+        runs->reduce = columnReduction_;
+        runs->view = std::move(view);
+    }
+    ClipCurve(x, y, count, runs->points, runs->runEnds, columnReduction_);
+    if (columnReduction_) {
+        size_t begin = 0;
+        size_t kept = 0;
+        for (size_t &end : runs->runEnds) {
+            const size_t n = ReduceToColumns(runs->points.data() + begin, end - begin);
+            std::copy_n(runs->points.data() + begin, n, runs->points.data() + kept);
+            begin = end;
+            kept += n;
+            end = kept;
+        }
+        runs->points.resize(kept);
+    }
+    return *runs;
 }
 
 void ChartRenderer::DrawCurve(const double *x, const double *y, int count, const QColor &colour)
 {
     if (count < 2 || !Attached())
         return;
-    ClipCurve(x, y, count, points_, runEnds_, columnReduction_);
-    if (points_.empty())
+    const CurveRuns &runs = ClippedRuns(x, y, count);
+    if (runs.points.empty())
         return;
-    StrokeRuns(runEnds_.data(), runEnds_.size(), colour);
+    StrokeRuns(runs.points.data(), runs.runEnds.data(), runs.runEnds.size(), colour);
 }
 
 void ChartRenderer::DrawCurveFast(const double *x, const double *y, int count, const QColor &colour)
 {
     if (!Attached())
         return;
-    const size_t n = ClampCurve(x, y, count, points_, columnReduction_);
+    size_t n = ClampCurve(x, y, count, points_, columnReduction_);
     // a polyline needs two points; a lone one is no line yet
     if (n < 2)
         return;
-    StrokeRuns(&n, 1, colour);
+    if (columnReduction_)
+        n = ReduceToColumns(points_.data(), n);
+    StrokeRuns(points_.data(), &n, 1, colour);
 }
 
 void ChartRenderer::DrawMarker(double x, const QColor &colour)

@@ -53,6 +53,12 @@ public:
     // Curves are thinned to four points per device column before drawing, which leaves the
     // picture unchanged; switching it off is for comparing the two.
     void SetColumnReduction(bool on) { columnReduction_ = on; }
+    // A window whose curve arrays change only when it attaches again may keep the clipped curves
+    // of its last redraw: the n-th DrawCurve after DrawFrame reuses the n-th curve of the last
+    // redraw while arrays, count, view and target are the same. Attaching forgets them, as does
+    // ForgetCurves after a change of the values behind the same arrays.
+    void KeepCurves(bool on);
+    void ForgetCurves();
     // Where the last frame put its axis texts, in the target's device pixels.
     struct FrameTexts
     {
@@ -102,10 +108,22 @@ private:
     QRectF DrawText(QPainter &painter, const QFont &font, QPoint at, const QString &text, HAlign h, VAlign v,
                     bool vertical) const;
     QImage *RasterTarget() const;
-    void DrawPoints(QPainter &painter, DevicePoint *points, size_t count);
-    void DrawPoints(QImage &image, DevicePoint *points, size_t count, const QColor &colour);
-    // Draws the runs of points_ that end at runEnds[0..runCount) as separate polylines.
-    void StrokeRuns(const size_t *runEnds, size_t runCount, const QColor &colour);
+    // The clipped runs of one curve, thinned when columnReduction_ is on.
+    struct CurveRuns
+    {
+        bool valid = false;
+        const double *x = nullptr;
+        const double *y = nullptr;
+        int count = 0;
+        bool reduce = false;
+        FrameKey view;
+        std::vector<DevicePoint> points;
+        std::vector<size_t> runEnds;
+    };
+    const CurveRuns &ClippedRuns(const double *x, const double *y, int count);
+    void DrawPoints(QPainter &painter, const DevicePoint *points, size_t count);
+    // Draws the runs of `points` that end at runEnds[0..runCount) as separate polylines.
+    void StrokeRuns(const DevicePoint *points, const size_t *runEnds, size_t runCount, const QColor &colour);
 
     QPointer<ChartWidget> window_;
     QPainter *dc_ = nullptr;
@@ -115,7 +133,10 @@ private:
     int fontTenthsOfPoint_ = 0; // 0: the screen fonts, 12 units high
     bool columnReduction_ = true;
     std::vector<DevicePoint> points_;
-    std::vector<size_t> runEnds_;
+    CurveRuns scratch_;
+    bool keepCurves_ = false;
+    std::vector<CurveRuns> keptCurves_;
+    size_t nextCurve_ = 0;
     std::vector<QPoint> polyline_;
     // The last frame drawn into a window's image, copied in while nothing it depends on changes.
     QImage frameCache_;

@@ -66,7 +66,13 @@ QImage ReadingPanel::Render(const QString &valueText, QSize size, bool highlight
 
 void ReadingPanel::Draw(const QString &valueText, ChartWidget &control, bool highlight) const
 {
+    const QString value = ShownValue(valueText);
+    if (control.IsPresented() && control.Image().cacheKey() == shown_.imageKey && value == shown_.value &&
+        control.size() == shown_.size && highlight == shown_.highlight && name_ == shown_.name &&
+        unit_ == shown_.unit && valueColour_ == shown_.colour)
+        return;
     control.SetImage(Render(valueText, control.size(), highlight));
+    shown_ = {control.Image().cacheKey(), value, control.size(), highlight, name_, unit_, valueColour_};
 }
 
 void ReadingPanel::Draw(std::string_view valueText, ChartWidget &control, bool highlight) const

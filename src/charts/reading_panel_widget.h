@@ -35,6 +35,19 @@ public:
     static QString ShownValue(const QString &valueText);
 
 private:
+    // What the last Draw showed, so that drawing the same again costs no render and no repaint.
+    struct Shown
+    {
+        qint64 imageKey = 0;
+        QString value;
+        QSize size;
+        bool highlight = false;
+        QString name;
+        QString unit;
+        QColor colour;
+    };
+
+    mutable Shown shown_;
     QString name_;
     QString unit_;
     QColor valueColour_;

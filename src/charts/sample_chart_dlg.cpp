@@ -45,6 +45,8 @@ CSampleChartDlg::CSampleChartDlg(QWidget *parent, const ChartWindowContext &cont
       model_(context.series, sampleIndex, renderer_, context.paths)
 {
     setObjectName(QStringLiteral("sampleChart"));
+    // The curve arrays change only with a new attachment (axis settings, automatic evaluation).
+    renderer_.KeepCurves(true);
     setWindowTitle(QStringLiteral("Wykres"));
     auto *top = new QHBoxLayout(this);
     auto *side = new QVBoxLayout;

@@ -1,7 +1,11 @@
 # Sources of this subsystem: HK240_SYS_SOURCES (platform only, no Qt), HK240_CORE_SOURCES (no Qt),
 # HK240_UI_SOURCES (files ending in _dlg, _widget or _paint, and the Qt half of the platform layer).
 list(APPEND HK240_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/chart_scale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_geometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_column_scan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_column_scan_avx2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_raster.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_navigator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plot_quantities.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sample_chart.cpp

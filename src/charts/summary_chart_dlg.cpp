@@ -35,6 +35,8 @@ CSummaryChartDlg::CSummaryChartDlg(QWidget *parent, const ChartWindowContext &co
       model_(context.series, std::move(samples), renderer_)
 {
     setObjectName(QStringLiteral("summaryChart"));
+    // The curve arrays change only with a new attachment (axis settings, automatic evaluation).
+    renderer_.KeepCurves(true);
     setWindowTitle(QStringLiteral("Wykres zbiorczy"));
     auto *top = new QHBoxLayout(this);
     auto *side = new QVBoxLayout;

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <unistd.h>
@@ -480,4 +481,84 @@ TEST_F(ChartWindows, SampleChartPicture)
         return d.result();
     });
     RunSampleChartWindow(*state, 0, nullptr);
+}
+
+// The chart keeps its clipped curve between redraws. After every zoom, pan and cursor key its black
+// pixels off the frame's black must be those of the curve drawn for the first time in that view
+// (markers and lines are in colour, the cursor's column is left out); after a correction of the curve, the
+// picture must be that of a window opened on the corrected curve.
+TEST_F(ChartWindows, KeptCurveFollowsKeysAndCorrections)
+{
+    struct Key
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{Qt::Key_Right, Qt::NoModifier},        {Qt::Key_Plus, Qt::NoModifier},
+                        {Qt::Key_BracketRight, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
+                        {Qt::Key_End, Qt::NoModifier},          {Qt::Key_PageUp, Qt::NoModifier},
+                        {Qt::Key_Left, Qt::ControlModifier},    {Qt::Key_Left, Qt::NoModifier}};
+    const auto chart = [](CSampleChartDlg &d) { return Child<ChartWidget>(&d, "chart")->Image().copy(); };
+    const auto blackPixelsDiffer = [&](CSampleChartDlg &d) {
+        const QImage shown = chart(d);
+        const ChartRenderer &view = d.Renderer();
+        ChartWidget widget;
+        widget.resize(shown.size());
+        ChartRenderer first(1);
+        first.AttachToWindow(widget, view.XLabel(), view.YLabel(), 11, 11);
+        first.xMin = view.xMin;
+        first.xStep = view.xStep;
+        first.yMin = view.yMin;
+        first.yStep = view.yStep;
+        first.DrawFrame();
+        const QImage frame = widget.Image().copy();
+        const SampleChart &m = d.Model();
+        first.DrawCurve(m.XQuantity().values, m.YQuantity().values, m.Working().pointCount, Qt::black);
+        const int cursor = view.XToPixel(m.Navigator().CursorX());
+        int differ = 0;
+        const auto black = [](const QImage &image, int x, int y) {
+            return image.pixel(x, y) == qRgb(0, 0, 0);
+        };
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (x != cursor && !black(frame, x, y) && black(shown, x, y) != black(widget.Image(), x, y))
+                    ++differ;
+        return differ;
+    };
+    const auto open = [&](const std::function<void(CSampleChartDlg &)> &run) {
+        script.OnDialog<CSampleChartDlg>([&](CSampleChartDlg &d) {
+            run(d);
+            return IdCancel;
+        });
+        RunSampleChartWindow(*state, 0, nullptr);
+    };
+    QImage corrected, openedOnCorrected;
+    open([&](CSampleChartDlg &d) {
+        EXPECT_EQ(blackPixelsDiffer(d), 0);
+        for (const Key &k : keys) {
+            const QImage previous = chart(d);
+            PressKey(&d, k.key, k.modifiers);
+            d.FlushRedraw();
+            EXPECT_NE(chart(d), previous) << "key " << k.key;
+            EXPECT_EQ(blackPixelsDiffer(d), 0) << "key " << k.key;
+        }
+        script.OnDialog<CAxisXDlg>([&](CAxisXDlg &x) {
+            TypeCorrection(x, 2, "-0,5", "1");
+            script.Answer(IdYes);
+            x.RunCommand(cmd::AxisRecalculate);
+            x.RunCommand(IdCancel);
+            return x.result();
+        });
+        d.RunCommand(cmd::ChartXAxisSettings);
+        PressKey(&d, Qt::Key_Right);
+        d.FlushRedraw();
+        corrected = chart(d);
+    });
+    open([&](CSampleChartDlg &d) {
+        PressKey(&d, Qt::Key_Right);
+        d.FlushRedraw();
+        openedOnCorrected = chart(d);
+    });
+    EXPECT_EQ(corrected, openedOnCorrected);
+    EXPECT_EQ(script.UnusedDialogHandlers(), 0u);
 }

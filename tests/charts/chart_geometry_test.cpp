@@ -1,5 +1,7 @@
 #include "charts/chart_geometry.h"
 
+#include "charts/chart_column_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -242,6 +244,78 @@ TEST(ChartGeometry, CurveClippingAtTheSidesAndBottom)
     }
 }
 
+// Thinning a curve to its column extremes, and to one point on each side of the visible columns,
+// leaves its pixels as they are: zigzags that leave the plot on either side and come back, with x
+// jittering backwards, in views cut from the middle of the curve; and stretches outside the plot
+// whose last point before it (first after it) alone decides where the curve enters (leaves).
+TEST(ChartGeometry, ThinnedCurveCoversTheSamePixels)
+{
+    struct View
+    {
+        double xMin, xStep, yMin, yStep;
+    };
+    struct Curve
+    {
+        const char *name;
+        std::vector<double> x, y;
+        std::vector<View> views;
+    };
+    Curve zigzag{"zigzag",
+                 {},
+                 {},
+                 {{0.0, 4.0, 0.0, 10.0},
+                  {10.0, 1.0, 0.0, 10.0},
+                  {20.0, 0.05, 40.0, 2.0},
+                  {-1.0, 0.1, -20.0, 5.0},
+                  {38.0, 0.5, 0.0, 20.0}}};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> height(-50.0, 150.0);
+    std::normal_distribution<double> jitter(0.0, 0.02);
+    for (int i = 0; i < 40000; ++i) {
+        zigzag.x.push_back(i * 0.001 + jitter(random));
+        zigzag.y.push_back(i % 7 == 0 ? height(random)
+                                      : 50.0 + 40.0 * std::sin(i * 0.01) + jitter(random) * 100.0);
+    }
+    // The plot spans x from -0.05 to 11.01 in this view.
+    const Curve curves[] = {
+        zigzag,
+        {"enters high from the left",
+         {-5.0, -4.0, -3.0, -0.1, 0.5},
+         {0.0, 0.0, 0.0, 9.0, 0.0},
+         {{0, 1, 0, 1}}},
+        {"leaves low to the right",
+         {10.5, 11.1, 12.0, 13.0, 14.0},
+         {5.0, 0.0, 9.0, 9.0, 9.0},
+         {{0, 1, 0, 1}}},
+    };
+    ChartGeometry g = ScreenChart();
+    for (const Curve &c : curves) {
+        const auto pixels = [&](bool reduce) {
+            std::vector<DevicePoint> points;
+            std::vector<size_t> runs;
+            g.ClipCurve(c.x.data(), c.y.data(), static_cast<int>(c.x.size()), points, runs, reduce);
+            std::vector<std::uint32_t> image(static_cast<size_t>(g.Width() * g.Height()), 0);
+            size_t begin = 0;
+            for (size_t end : runs) {
+                RasterizePolyline(image.data(), g.Width(), g.Height(), g.Width(), points.data() + begin,
+                                  end - begin, 1);
+                begin = end;
+            }
+            return image;
+        };
+        for (const View &v : c.views) {
+            SCOPED_TRACE(testing::Message() << c.name << ", view from " << v.xMin);
+            g.xMin = v.xMin;
+            g.xStep = v.xStep;
+            g.yMin = v.yMin;
+            g.yStep = v.yStep;
+            const std::vector<std::uint32_t> all = pixels(false);
+            EXPECT_EQ(pixels(true), all);
+            EXPECT_NE(std::count(all.begin(), all.end(), 1u), 0);
+        }
+    }
+}
+
 TEST(ChartGeometry, FastCurveDropsOutsideXAndClampsY)
 {
     ChartGeometry g = ScreenChart();
@@ -410,6 +484,80 @@ TEST(ChartGeometry, PolylinePixels)
             }
         }
     }
+}
+
+// The four-at-a-time column scan, followed by the plain loop, must end where the plain loop alone
+// ends and with the same first extremes, whichever lane an edge, a tie or an outlier falls in.
+TEST(ChartGeometry, ColumnScanKernelMatchesPlainLoop)
+{
+    using detail::ColumnExtremes;
+    constexpr double Lo = 1.0, Hi = 2.0;
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char *name;
+        std::vector<double> x, y;
+    };
+    std::vector<Case> cases;
+    const auto ramp = [](int n, double from, double to) {
+        std::vector<double> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[static_cast<size_t>(i)] = from + (to - from) * i / std::max(1, n - 1);
+        return v;
+    };
+    for (int n : {1, 7, 8, 9, 12, 13, 31}) {
+        cases.push_back({"inside, edges included", ramp(n, Lo, Hi), ramp(n, 5.0, -5.0)});
+        for (int at = 0; at < n; ++at) {
+            for (double outside : {0.999999999, 2.000000001, NaN, -0.0}) {
+                std::vector<double> x(static_cast<size_t>(n), 1.5);
+                x[static_cast<size_t>(at)] = outside;
+                std::vector<double> y = ramp(n, 0.0, 1.0);
+                y[static_cast<size_t>(n - 1 - at)] = -3.0;
+                cases.push_back({"one point outside", x, y});
+            }
+        }
+    }
+    // Equal extremes in every lane: the earliest index wins; -0 and 0 compare equal.
+    cases.push_back({"ties", std::vector<double>(20, 1.5), {0,  4,    -1,  4, -1, 4, -1, 4,  -1, 4,
+                                                            -1, -0.0, 0.0, 4, -1, 3, 4,  -1, 4,  -1}});
+    cases.push_back({"NaN heights",
+                     std::vector<double>(16, 1.5),
+                     {NaN, 2, NaN, -2, 3, NaN, -2, 3, NaN, NaN, NaN, NaN, -2, 3, 7, -7}});
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> spread(0.9, 2.1);
+    std::uniform_int_distribution<int> level(-3, 3);
+    for (int k = 0; k < 200; ++k) {
+        std::vector<double> x(40), y(40);
+        for (size_t i = 0; i < x.size(); ++i) {
+            x[i] = i < 30 ? 1.5 : spread(random);
+            y[i] = level(random);
+        }
+        x[static_cast<size_t>(k % 30)] = spread(random);
+        cases.push_back({"random", x, y});
+    }
+
+    bool advanced = false;
+    for (const Case &c : cases) {
+        const int count = static_cast<int>(c.x.size());
+        for (int start = 0; start < std::min(count, 5); ++start) {
+            const ColumnExtremes initial{c.y[static_cast<size_t>(start)], c.y[static_cast<size_t>(start)],
+                                         start, start};
+            ColumnExtremes plain = initial;
+            ColumnExtremes fast = initial;
+            const int plainEnd =
+                detail::ScanColumnPlain(c.x.data(), c.y.data(), start + 1, count, Lo, Hi, plain);
+            const int kernelEnd =
+                detail::ScanColumnAvx2(c.x.data(), c.y.data(), start + 1, count, Lo, Hi, fast);
+            advanced = advanced || kernelEnd > start + 1;
+            ASSERT_LE(kernelEnd, plainEnd) << c.name;
+            const int end = detail::ScanColumnPlain(c.x.data(), c.y.data(), kernelEnd, count, Lo, Hi, fast);
+            EXPECT_EQ(end, plainEnd) << c.name << " from " << start;
+            EXPECT_EQ(fast.lowIndex, plain.lowIndex) << c.name << " from " << start;
+            EXPECT_EQ(fast.highIndex, plain.highIndex) << c.name << " from " << start;
+        }
+    }
+    // the comparison above really ran the kernel
+    EXPECT_EQ(advanced, detail::HasAvx2ColumnScan());
 }
 
 } // namespace

@@ -201,7 +201,9 @@ TEST_F(ScreenChart, ColumnReductionDrawsTheSamePicture)
     struct View
     {
         double xMin, xStep, yMin, yStep;
-    } views[] = {{0.0, 2.5, 0.0, 50.0}, {1.0, 0.2, 300.0, 5.0}, {12.0, 1.0, 450.0, 10.0}, {0.0, 5.0, 0, 100}};
+    } views[] = {{0.0, 2.5, 0.0, 50.0},   {1.0, 0.2, 300.0, 5.0},  {12.0, 1.0, 450.0, 10.0},
+                 {0.0, 5.0, 0, 100},      {20.0, 0.1, 470.0, 2.0}, {22.5, 0.05, 440.0, 2.0},
+                 {-1.0, 0.2, -10.0, 50.0}};
     for (const View &v : views) {
         for (bool fast : {false, true}) {
             QImage pictures[2];
@@ -226,63 +228,88 @@ TEST_F(ScreenChart, ColumnReductionDrawsTheSamePicture)
     }
 }
 
-// The frame is kept between redraws; whatever it depends on changes must show, exactly as a
-// renderer drawing it for the first time would draw it.
-TEST_F(ScreenChart, KeptFrameFollowsEveryChangeOfView)
+// The frame and the clipped curves are kept between redraws; whatever they depend on changes must
+// show, exactly as a renderer drawing them for the first time would draw them.
+TEST_F(ScreenChart, KeptFrameAndCurvesFollowEveryChange)
 {
+    struct Curves
+    {
+        std::vector<double> x{0.0, 3.0, 6.0, 9.0}, y{0.0, 450.0, 120.0, 600.0};
+        std::vector<double> otherY{0.0, 150.0, 520.0, 80.0};
+        const double *drawnY = y.data();
+        int count = 4;
+    };
     struct Case
     {
         const char *what;
-        std::function<void(ChartRenderer &, ChartWidget &)> change;
+        std::function<void(ChartRenderer &, ChartWidget &, Curves &)> change;
     } cases[] = {
-        {"x step", [](ChartRenderer &r, ChartWidget &) { r.xStep = 2.0; }},
-        {"y step", [](ChartRenderer &r, ChartWidget &) { r.yStep = 25.0; }},
-        {"x minimum", [](ChartRenderer &r, ChartWidget &) { r.xMin = 1.5; }},
-        {"y minimum", [](ChartRenderer &r, ChartWidget &) { r.yMin = 300.0; }},
-        {"fonts", [](ChartRenderer &r, ChartWidget &) { r.SetPointFonts(QStringLiteral("Arial"), 100); }},
+        {"x step", [](ChartRenderer &r, ChartWidget &, Curves &) { r.xStep = 2.0; }},
+        {"y step", [](ChartRenderer &r, ChartWidget &, Curves &) { r.yStep = 25.0; }},
+        {"x minimum", [](ChartRenderer &r, ChartWidget &, Curves &) { r.xMin = 1.5; }},
+        {"y minimum", [](ChartRenderer &r, ChartWidget &, Curves &) { r.yMin = 300.0; }},
+        {"fonts",
+         [](ChartRenderer &r, ChartWidget &, Curves &) { r.SetPointFonts(QStringLiteral("Arial"), 100); }},
         {"labels",
-         [](ChartRenderer &r, ChartWidget &w) {
+         [](ChartRenderer &r, ChartWidget &w, Curves &) {
              r.AttachToWindow(w, QStringLiteral("t[s]"), QStringLiteral("F[kN]"), 11, 11);
          }},
         {"ticks",
-         [](ChartRenderer &r, ChartWidget &w) {
+         [](ChartRenderer &r, ChartWidget &w, Curves &) {
              r.AttachToWindow(w, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 7, 9);
          }},
         {"size",
-         [](ChartRenderer &r, ChartWidget &w) {
+         [](ChartRenderer &r, ChartWidget &w, Curves &) {
              w.resize(700, 500);
              r.AttachToWindow(w, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
          }},
+        {"other array", [](ChartRenderer &, ChartWidget &, Curves &c) { c.drawnY = c.otherY.data(); }},
+        {"fewer points", [](ChartRenderer &, ChartWidget &, Curves &c) { c.count = 3; }},
+        {"values of the same array, forgotten",
+         [](ChartRenderer &r, ChartWidget &, Curves &c) {
+             c.y[2] = 560.0;
+             r.ForgetCurves();
+         }},
+        {"values of the same array, attached again",
+         [](ChartRenderer &r, ChartWidget &w, Curves &c) {
+             c.y[2] = 560.0;
+             r.AttachToWindow(w, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
+         }},
     };
-    const std::vector<double> x{0.0, 3.0, 6.0, 9.0}, y{0.0, 450.0, 120.0, 600.0};
     const auto view = [](ChartRenderer &r) {
         r.xMin = 0.0;
         r.xStep = 1.0;
         r.yMin = 0.0;
         r.yStep = 50.0;
     };
+    const auto draw = [](ChartRenderer &r, const Curves &c) {
+        r.DrawFrame();
+        r.DrawCurve(c.x.data(), c.drawnY, c.count, Qt::black);
+        r.DrawCurve(c.x.data(), c.otherY.data(), 4, Qt::red);
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        Curves data;
         ChartWidget kept;
         kept.resize(1100, 800);
         ChartRenderer renderer(1);
+        renderer.KeepCurves(true);
         renderer.AttachToWindow(kept, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
         view(renderer);
-        renderer.DrawFrame();
-        renderer.DrawCurve(x.data(), y.data(), 4, Qt::black);
+        draw(renderer, data);
+        draw(renderer, data);
         const QImage before = kept.Image().copy();
-        c.change(renderer, kept);
-        renderer.DrawFrame();
-        renderer.DrawCurve(x.data(), y.data(), 4, Qt::black);
+        c.change(renderer, kept, data);
+        draw(renderer, data);
 
+        Curves freshData;
         ChartWidget fresh;
         fresh.resize(1100, 800);
         ChartRenderer first(1);
         first.AttachToWindow(fresh, QStringLiteral("A[%]"), QStringLiteral("R[MPa]"), 11, 11);
         view(first);
-        c.change(first, fresh);
-        first.DrawFrame();
-        first.DrawCurve(x.data(), y.data(), 4, Qt::black);
+        c.change(first, fresh, freshData);
+        draw(first, freshData);
         EXPECT_EQ(kept.Image(), fresh.Image());
         EXPECT_NE(kept.Image(), before) << "the change made no difference";
     }
