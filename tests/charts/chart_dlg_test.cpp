@@ -13,6 +13,7 @@
 
 #include "evaluation/curve_fixture.h"
 #include "support/dialog_test_support.h"
+#include "support/screenshot.h"
 #include "support/workstation_fixture.h"
 
 #include <QAbstractButton>
@@ -48,8 +49,7 @@ std::string ReadBytes(const fs::path &path)
 // Saves a picture of a window when HK240_SCREENSHOTS names a folder, for looking at it.
 void Screenshot(QWidget &window, const char *name)
 {
-    if (const char *folder = std::getenv("HK240_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromLatin1(name));
+    test::SaveScreenshot(window.grab(), name);
 }
 
 class ChartWindows : public test::WorkstationTest

@@ -1,6 +1,7 @@
 #include "charts/chart_paint.h"
 #include "charts/chart_widget.h"
 #include "charts/reading_panel_widget.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QFile>
@@ -469,7 +470,7 @@ TEST_F(ScreenChart, SampleChartPicture)
     renderer.DrawStraightLine(1750.0, -0.2 * 1750.0, QColor(0, 114, 188));
     renderer.DrawCurve(a.data(), r.data(), static_cast<int>(a.size()), Qt::black);
     renderer.DrawMarker(10.0, QColor(0, 128, 0));
-    EXPECT_TRUE(Image().save(QStringLiteral("sample_chart.png")));
+    EXPECT_TRUE(test::SaveScreenshot(Image(), "sample_chart.png"));
 }
 
 TEST(ReadingPanel, ValuesLongerThanSevenCharactersShowAsDashes)
@@ -507,7 +508,7 @@ TEST(ReadingPanel, LayoutAndValueColours)
     for (const Case &k : cases)
         EXPECT_EQ(QColor(normal.pixel(k.x, k.y)), k.colour) << k.x << "," << k.y;
 
-    normal.save(QStringLiteral("reading_panel.png"));
+    test::SaveScreenshot(normal, "reading_panel.png");
     const QRect value(0, h / 2, c - 2, h - h / 2);
     EXPECT_GT(CountColour(normal, green, value), 20);
     EXPECT_EQ(CountColour(normal, red, value), 0);
@@ -709,7 +710,7 @@ TEST(PaperChart, GeometryOnAPdfPage)
         thick += IsDark(page.pixel(x0 + dx, (topRow + axisRow) / 2)) ? 1 : 0;
     EXPECT_GE(thick, 2);
     EXPECT_LE(thick, 3);
-    page.save(QStringLiteral("sample_chart_paper.png"));
+    test::SaveScreenshot(page, "sample_chart_paper.png");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "series_window_fixture.h"
 
 #include "support/dialog_test_support.h"
+#include "support/screenshot.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -470,8 +471,7 @@ TEST_F(SeriesWindow, Screenshot)
     Run(*series, [&](CSeriesDlg &d) {
         d.show();
         d.adjustSize();
-        const QString path = QString::fromStdString((fs::current_path() / "series_window.png").string());
-        EXPECT_TRUE(d.grab().save(path));
+        EXPECT_TRUE(test::SaveScreenshot(d.grab(), "series_window.png"));
     });
 }
 

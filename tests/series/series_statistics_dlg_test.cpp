@@ -6,6 +6,7 @@
 #include "series/statistics_fixture.h"
 
 #include "support/dialog_test_support.h"
+#include "support/screenshot.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -169,9 +170,7 @@ TEST_F(SeriesStatisticsWindow, Screenshot)
     script.OnDialog<CSeriesStatisticsDlg>([](CSeriesStatisticsDlg &d) {
         d.show();
         d.adjustSize();
-        const QString path =
-            QString::fromStdString((fs::current_path() / "series_statistics_window.png").string());
-        EXPECT_TRUE(d.grab().save(path));
+        EXPECT_TRUE(test::SaveScreenshot(d.grab(), "series_statistics_window.png"));
         // Every row and column shows without scrolling.
         for (const char *name : {"specimens", "statistics"}) {
             auto *table = Child<QTableWidget>(&d, name);
