@@ -5,6 +5,7 @@
 #include "charts/chart_icons_paint.h"
 #include "charts/chart_navigation_widget.h"
 #include "charts/chart_widget.h"
+#include "charts/chart_window_layout.h"
 #include "series/series_alteration.h"
 
 #include <QCheckBox>
@@ -21,15 +22,7 @@ namespace hk240 {
 
 namespace {
 
-constexpr int ChartWidth = 880;
-constexpr int ChartHeight = 690;
-constexpr int PanelWidth = 200;
-constexpr int PanelHeight = 56;
-
-QColor ToQColor(const RgbColour &c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
+using namespace chart_window;
 
 QLabel *PictureLabel(const QString &text, const QColor &colour, QWidget *parent)
 {

@@ -4,6 +4,7 @@
 #include "charts/chart_control_ids.h"
 #include "charts/chart_navigation_widget.h"
 #include "charts/chart_widget.h"
+#include "charts/chart_window_layout.h"
 #include "series/series_view.h"
 
 #include <QGroupBox>
@@ -15,19 +16,7 @@
 
 namespace hk240 {
 
-namespace {
-
-constexpr int ChartWidth = 880;
-constexpr int ChartHeight = 690;
-constexpr int PanelWidth = 200;
-constexpr int PanelHeight = 56;
-
-QColor ToQColor(const RgbColour &c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
-
-} // namespace
+using namespace chart_window;
 
 CSummaryChartDlg::CSummaryChartDlg(QWidget *parent, const ChartWindowContext &context,
                                    std::vector<int> samples)
