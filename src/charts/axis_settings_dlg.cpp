@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -111,12 +110,11 @@ AxisSettingsDlg::AxisSettingsDlg(QWidget *parent, const ChartWindowContext &cont
     offsetUnit_ = new QLabel(correction);
     offsetUnit_->setObjectName(QStringLiteral("offsetUnit"));
     grid->addWidget(offsetUnit_, 2, 2);
-    auto *recalculate = new QPushButton(QStringLiteral("Przelicz wyniki <F10>"), correction);
-    recalculate->setObjectName(QStringLiteral("recalculate"));
-    recalculate->setAutoDefault(false);
-    grid->addWidget(recalculate, 3, 0, 1, 3);
+    CommandButtonOptions wide;
+    wide.gridColumnSpan = 3;
+    AddCommandButton(grid, 3, 0, QStringLiteral("Przelicz wyniki <F10>"), cmd::AxisRecalculate,
+                     QStringLiteral("recalculate"), wide);
     layout->addWidget(correction);
-    AddButton(recalculate, cmd::AxisRecalculate);
     OnCommand(cmd::AxisRecalculate, [this] { OnRecalculate(); });
 
     auto *buttons = new QHBoxLayout;
