@@ -107,7 +107,7 @@ bool CurveValueAt(const SampleRecord &sample, double x, bool round, int axis, in
 bool IsWithinCurve(const SampleRecord &sample, double x, int axis)
 {
     const double *xs = AbscissaArray(sample, axis);
-    const int n = sample.pointCount;
+    const int n = CurveLength(sample);
     return xs && n >= 1 && xs[0] <= x && x <= xs[n - 1];
 }
 

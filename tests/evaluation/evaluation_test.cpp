@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace hk240;
@@ -181,6 +182,10 @@ TEST(CurveLookup, IsWithinCurveIncludesBothEnds)
     EXPECT_TRUE(IsWithinCurve(*s, 0.15, Elongation));
     EXPECT_FALSE(IsWithinCurve(*s, 0.16, Elongation));
     EXPECT_TRUE(IsWithinCurve(*s, 0.15, Time));
+    // A count beyond the arrays (a damaged record) reads only what the arrays hold.
+    s->pointCount = std::numeric_limits<int>::max();
+    EXPECT_FALSE(IsWithinCurve(*s, 1e9, PercentElongation));
+    EXPECT_EQ(ForceAt(*s, 1e9, false), 0.0);
 }
 
 // Worked by hand: 12.345 kN / 0.02 = 617.25 steps, floor(617.75) = 617 -> 12.34 kN;
