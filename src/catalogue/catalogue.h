@@ -15,8 +15,8 @@
 
 namespace hk240 {
 
-// A catalogue of results shared by the workstations: one row per specimen of every series file.
-// The files stay the one source of truth; the catalogue is rebuilt from them at any time and never
+// An index of the lab's series files for searching across them: each specimen of each indexed file
+// is a row. The files remain the record; the index can be rebuilt from them at any time and never
 // writes them.
 
 // What a caller tells the user: the text names the catalogue (file or URI without its password).

@@ -64,6 +64,8 @@ public:
     Surface(const Surface &) = delete;
     Surface &operator=(const Surface &) = delete;
     QPainter *Painter() const { return painter_; }
+    // The painter set for one of the chart's lines in `colour`; nullptr without a surface.
+    QPainter *LinePainter(int units, const QColor &colour, Qt::PenStyle style = Qt::SolidLine);
 
 private:
     QPainter own_;
@@ -92,6 +94,15 @@ QPen MakePen(const QPainter &painter, int units, const QColor &colour, Qt::PenSt
 }
 
 } // namespace
+
+QPainter *ChartRenderer::Surface::LinePainter(int units, const QColor &colour, Qt::PenStyle style)
+{
+    if (painter_ == nullptr)
+        return nullptr;
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setPen(MakePen(*painter_, units, colour, style));
+    return painter_;
+}
 
 ChartRenderer::ChartRenderer(int scale) : ChartGeometry(scale)
 {
@@ -409,11 +420,9 @@ void ChartRenderer::StrokeRuns(const DevicePoint *points, const size_t *runEnds,
         return;
     }
     Surface surface(*this);
-    QPainter *painter = surface.Painter();
+    QPainter *painter = surface.LinePainter(Scale(), colour);
     if (painter == nullptr)
         return;
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(MakePen(*painter, Scale(), colour));
     size_t begin = 0;
     for (size_t r = 0; r < runCount; ++r) {
         DrawPoints(*painter, points + begin, runEnds[r] - begin);
@@ -486,11 +495,9 @@ void ChartRenderer::DrawMarker(double x, const QColor &colour)
     if (!MarkerPixel(x, p))
         return;
     Surface surface(*this);
-    QPainter *painter = surface.Painter();
+    QPainter *painter = surface.LinePainter(Scale(), colour);
     if (painter == nullptr)
         return;
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(MakePen(*painter, Scale(), colour));
     painter->drawLine(QPoint(p, Y0()), QPoint(p, Y0() + Direction() * PlotHeight()));
 }
 
@@ -501,11 +508,9 @@ void ChartRenderer::DrawStraightLine(double slope, double intercept, const QColo
     if (!ClipStraightLine(slope, intercept, from, to))
         return;
     Surface surface(*this);
-    QPainter *painter = surface.Painter();
+    QPainter *painter = surface.LinePainter(Scale(), colour, Qt::DashLine);
     if (painter == nullptr)
         return;
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(MakePen(*painter, Scale(), colour, Qt::DashLine));
     painter->drawLine(QPoint(to.x, to.y), QPoint(from.x, from.y));
 }
 

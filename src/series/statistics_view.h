@@ -13,7 +13,7 @@ namespace hk240 {
 // shows them (decimal comma, "-" for a value not determined); the designation is code page 1250 as
 // stored, every other text ASCII.
 
-// The further results listed per specimen: ReL to Rt0,5 of StatisticsColumn.
+// Columns ReL through Rt0,5 of StatisticsColumn: the ISO 6892-1 results each specimen adds.
 constexpr int FirstIsoStatistics = ReLStatistics;
 constexpr int IsoStatisticsCount = StatisticsColumnCount - FirstIsoStatistics;
 

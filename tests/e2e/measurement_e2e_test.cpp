@@ -294,6 +294,28 @@ protected:
         return nlohmann::json::parse(Read(out), nullptr, false);
     }
 
+    // The series "E2E/1" a pull to 30 kN at 0.3 mm and a break saved today: one specimen P1, evaluated,
+    // marked for the report and recorded in the recent list.
+    void ExpectPulledSeries(const std::string &series)
+    {
+        const nlohmann::json j = ExportJson(series);
+        ASSERT_TRUE(j.is_object()) << Read(log);
+        EXPECT_EQ(j["heatNumber"], "E2E/1");
+        ASSERT_EQ(j["sampleCount"], 1);
+        const nlohmann::json &s = j["samples"][0];
+        EXPECT_EQ(s["designation"], "P1");
+        EXPECT_GE(s["pointCount"].get<int>(), 25);
+        // The last elongation step never closes into a curve point: Fm is the mean of the step below
+        // 30 kN.
+        const double fm = s["maxForce"].get<double>();
+        EXPECT_NEAR(fm, 29.0, 1.0);
+        // On 78,54 mm2 over 0.3 mm of 50 mm: E 63.7 GPa.
+        EXPECT_NEAR(s["Rm"].get<double>(), fm * 1000 / 78.5398, 0.1);
+        EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
+        EXPECT_EQ(s["inReport"], 1);
+        EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos) << "recorded in the recent list";
+    }
+
     fs::path previous;
     fs::path dir;
     std::string log;
@@ -333,20 +355,7 @@ TEST_F(Lab, SpecimenPulledOnTheSimulatorIsSavedAndEvaluated)
     const std::string series = SeriesFileName(TodayText(), "E2E/1");
     ASSERT_TRUE(fs::exists(series)) << series;
     EXPECT_EQ(RunProgram({Bin + "/hk240-tool", "show", series}, log), 0);
-    const nlohmann::json j = ExportJson(series);
-    ASSERT_TRUE(j.is_object()) << Read(log);
-    ASSERT_EQ(j["sampleCount"], 1);
-    const nlohmann::json &s = j["samples"][0];
-    EXPECT_EQ(s["designation"], "P1");
-    EXPECT_GE(s["pointCount"].get<int>(), 25);
-    // The last elongation step never closes into a curve point: Fm is the mean of the step below 30 kN.
-    const double fm = s["maxForce"].get<double>();
-    EXPECT_NEAR(fm, 29.0, 1.0);
-    // On 78,54 mm2 over 0.3 mm of 50 mm: E 63.7 GPa.
-    EXPECT_NEAR(s["Rm"].get<double>(), fm * 1000 / 78.5398, 0.1);
-    EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
-    EXPECT_EQ(s["inReport"], 1);
-    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos) << "recorded in the recent list";
+    ExpectPulledSeries(series);
 }
 
 // The lab's curve 46NT71 replayed through the simulator and recorded live gives the results of
@@ -490,19 +499,7 @@ TEST_F(Lab, NewTestFromTheMainMenuToASavedSeries)
 
     const std::string series = SeriesFileName(TodayText(), "E2E/1");
     ASSERT_TRUE(fs::exists(series)) << series;
-    const nlohmann::json j = ExportJson(series);
-    ASSERT_TRUE(j.is_object()) << Read(log);
-    EXPECT_EQ(j["heatNumber"], "E2E/1");
-    ASSERT_EQ(j["sampleCount"], 1);
-    const nlohmann::json &s = j["samples"][0];
-    EXPECT_EQ(s["designation"], "P1");
-    EXPECT_GE(s["pointCount"].get<int>(), 25);
-    const double fm = s["maxForce"].get<double>();
-    EXPECT_NEAR(fm, 29.0, 1.0);
-    EXPECT_NEAR(s["Rm"].get<double>(), fm * 1000 / 78.5398, 0.1);
-    EXPECT_NEAR(s["modulusE"].get<double>(), 63.7, 63.7 * 0.05);
-    EXPECT_EQ(s["inReport"], 1);
-    EXPECT_NE(Read("hk240.num").find("E2E_1.bin"), std::string::npos) << "recorded in the recent list";
+    ExpectPulledSeries(series);
 }
 
 } // namespace
